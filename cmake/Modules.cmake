@@ -3,7 +3,7 @@
 # Winelib build (the default):
 #   sw_add_static(NAME SOURCES ... [LINK ...])            static library compiled into deliverables
 #   sw_add_pure(NAME SOURCES ... [LINK ...])              Win32-free static library; also in the native check build
-#   sw_add_dll(NAME SOURCES ... SPEC f [RC ...] [LINK ...] [DLLS ...] [IMPORTS ...])
+#   sw_add_dll(NAME SOURCES ... SPEC f... [RC ...] [LINK ...] [DLLS ...] [IMPORTS ...])
 #                                                         bin/NAME.dll, loadable by LoadLibrary("NAME")
 #   sw_add_program(NAME SOURCES ... [GUI] [RC ...] [LINK ...] [DLLS ...] [IMPORTS ...])
 #                                                         bin/NAME.exe launcher and bin/NAME.exe.so
@@ -104,12 +104,34 @@ endfunction()
 
 # A Winelib shared module: NAME.EXT.so in lib/, copied to bin/NAME.EXT where
 # Wine loads it as a built-in module found beside the program.
+# A module's exports may be listed in several .spec files (one per area of a
+# large library); they are joined into one.
+function(_sw_spec name out)
+    set(files "")
+    foreach(f IN LISTS ARGN)
+        get_filename_component(abs "${f}" ABSOLUTE)
+        list(APPEND files "${abs}")
+    endforeach()
+    list(LENGTH files count)
+    if(count EQUAL 1)
+        set(${out} "${files}" PARENT_SCOPE)
+        return()
+    endif()
+    set(joined "${CMAKE_CURRENT_BINARY_DIR}/${name}.spec")
+    add_custom_command(OUTPUT "${joined}"
+        COMMAND cat ${files} > "${joined}"
+        DEPENDS ${files}
+        COMMENT "Joining exports of ${name}")
+    add_custom_target(${name}_spec DEPENDS "${joined}")
+    set(${out} "${joined}" PARENT_SCOPE)
+endfunction()
+
 function(_sw_add_module name ext)
-    cmake_parse_arguments(A "" "SPEC" "SOURCES;RC;LINK;DLLS;IMPORTS" ${ARGN})
+    cmake_parse_arguments(A "" "" "SPEC;SOURCES;RC;LINK;DLLS;IMPORTS" ${ARGN})
     if(NOT A_SPEC)
         message(FATAL_ERROR "${name}: a module needs a .spec file")
     endif()
-    get_filename_component(spec "${A_SPEC}" ABSOLUTE)
+    _sw_spec(${name} spec ${A_SPEC})
     add_library(${name} SHARED ${A_SOURCES})
     _sw_common(${name})
     set_target_properties(${name} PROPERTIES
@@ -117,6 +139,9 @@ function(_sw_add_module name ext)
         LIBRARY_OUTPUT_DIRECTORY "${SW_LIB_DIR}"
         LINK_DEPENDS "${spec}")
     target_link_options(${name} PRIVATE "${spec}")
+    if(TARGET ${name}_spec)
+        add_dependencies(${name} ${name}_spec)
+    endif()
     _sw_resources(${name} ${A_RC})
     _sw_link(${name} LINK ${A_LINK} DLLS ${A_DLLS} IMPORTS ${A_IMPORTS})
     add_custom_command(TARGET ${name} POST_BUILD
@@ -130,8 +155,8 @@ function(sw_add_dll name)
     endif()
     _sw_add_module(${name} dll ${ARGN})
     # Import library, so that other modules can link this one by name.
-    cmake_parse_arguments(A "" "SPEC" "" ${ARGN})
-    get_filename_component(spec "${A_SPEC}" ABSOLUTE)
+    cmake_parse_arguments(A "" "" "SPEC;SOURCES;RC;LINK;DLLS;IMPORTS" ${ARGN})
+    _sw_spec(${name}_implib spec ${A_SPEC})
     set(implib "${SW_LIB_DIR}/lib${name}.a")
     add_custom_command(
         OUTPUT "${implib}"
