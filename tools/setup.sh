@@ -2,7 +2,8 @@
 # Sourced from the repository root.
 
 SW_PACKAGES="wine64 libwine-dev cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev
-             xvfb xauth xdotool ccache clang libclang-rt-14-dev libpng-dev"
+             xvfb xauth xdotool ccache clang libclang-rt-14-dev libpng-dev libboost-dev
+             python3 python3-pyftpdlib"
 
 sw_install_packages() {
     local missing="" p

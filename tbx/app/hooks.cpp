@@ -1,0 +1,7 @@
+#include "include/managers.h"
+
+TbxManagerHooks& TbxHooks()
+{
+    static TbxManagerHooks hooks = {};
+    return hooks;
+}

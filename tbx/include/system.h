@@ -1,0 +1,96 @@
+#pragma once
+
+// Process, notification, sound and string utilities of the Toolbox.
+
+#include <windows.h>
+
+#include "include/tbx_types.h"
+
+struct ProcessInfoRec {
+    UInt32 processInfoLength;
+    StringPtr processName;
+    ProcessSerialNumber processNumber;
+    UInt32 processType;
+    OSType processSignature;
+    UInt32 processMode;
+    Ptr processLocation;
+    UInt32 processSize;
+    UInt32 processFreeMem;
+    ProcessSerialNumber processLauncher;
+    UInt32 processLaunchDate;
+    UInt32 processActiveTime;
+    void* processAppSpec;  // FSSpec*
+};
+constexpr UInt32 kProcessInfoLength = 60;
+
+struct NMRec {
+    void* qLink;
+    SInt16 qType;
+    SInt16 nmFlags;
+    SInt32 nmPrivate;
+    SInt16 nmReserved;
+    SInt16 nmMark;
+    Handle nmIcon;
+    Handle nmSound;
+    StringPtr nmStr;
+    void* nmResp;
+    SInt32 nmRefCon;
+};
+
+struct SysEnvRec {
+    SInt16 environsVersion;
+    SInt16 machineType;
+    SInt16 systemVersion;
+    SInt16 processor;
+    Boolean hasFPU;
+    Boolean hasColorQD;
+    SInt16 keyBoardType;
+    SInt16 atDrvrVersNum;
+    SInt16 sysVRefNum;
+};
+
+struct LaunchParamBlockRec {
+    UInt32 reserved1;
+    UInt16 reserved2;
+    UInt16 launchBlockID;
+    UInt32 launchEPBLength;
+    UInt16 launchFileFlags;
+    UInt16 launchControlFlags;
+    void* launchAppSpec;  // FSSpec*
+    ProcessSerialNumber launchProcessSN;
+    UInt32 launchPreferredSize;
+    UInt32 launchMinimumSize;
+    UInt32 launchAvailableSize;
+    void* launchAppParameters;
+};
+
+extern "C" {
+OSErr TBXAPI MGetCurrentProcess(ProcessSerialNumber* psn);
+OSErr TBXAPI GetProcessInformation(const ProcessSerialNumber* psn, ProcessInfoRec* info);
+OSErr TBXAPI LaunchApplication(LaunchParamBlockRec* params);
+OSErr TBXAPI SetFrontProcess(const ProcessSerialNumber* psn);
+OSErr TBXAPI NMInstall(NMRec* request);
+OSErr TBXAPI NMRemove(NMRec* request);
+void TBXAPI SysBeep(SInt16 duration);
+OSErr TBXAPI SysEnvirons(SInt16 version, SysEnvRec* record);
+SInt32 TBXAPI NGetTrapAddress(UInt16 trap, SInt16 type);
+OSErr TBXAPI SndPlay(void* channel, Handle sound, Boolean async);
+OSErr TBXAPI GetDefaultOutputVolume(SInt32* level);
+char* TBXAPI p2cstr(unsigned char* s);
+unsigned char* TBXAPI c2pstr(char* s);
+unsigned char* TBXAPI C2PStr(char* s);
+void TBXAPI NumToString(SInt32 number, unsigned char* out);
+void TBXAPI numtostring(SInt32 number, char* out);
+void TBXAPI StringToNum(ConstStr255Param s, SInt32* number);
+void TBXAPI stringtonum(const char* s, SInt32* number);
+Boolean TBXAPI EqualString(ConstStr255Param a, ConstStr255Param b, Boolean caseSensitive, Boolean diacSensitive);
+Boolean TBXAPI equalstring(const char* a, const char* b, Boolean caseSensitive, Boolean diacSensitive);
+SInt16 TBXAPI IUEqualString(ConstStr255Param a, ConstStr255Param b);
+void TBXAPI getindstring(char* buffer, SInt16 listId, SInt16 index);
+void TBXAPI GetIndString(unsigned char* buffer, SInt16 listId, SInt16 index);
+Boolean TBXAPI BitTst(const void* bytes, SInt32 bit);
+void TBXAPI BitSet(void* bytes, SInt32 bit);
+void TBXAPI BitClr(void* bytes, SInt32 bit);
+SInt32 TBXAPI BitAnd(SInt32 a, SInt32 b);
+SInt32 TBXAPI FixRatio(SInt16 numerator, SInt16 denominator);
+}
