@@ -81,7 +81,6 @@ struct StaticBinding {
 
 }  // namespace
 
-
 }  // namespace vnclient
 
 using namespace vnclient;

@@ -23,7 +23,6 @@ namespace heap {
 constexpr int kEntriesPerBlock = 256;
 constexpr int32_t kPointerHeader = 16;
 constexpr int32_t kSlack = 8;
-constexpr int32_t kLargestBlock = 20971520;
 constexpr int32_t kReleaseThreshold = 500000;
 
 // Capacity for a block of old logical size L and capacity C that is to

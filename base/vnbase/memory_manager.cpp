@@ -26,6 +26,13 @@ struct ManagerState {
 };
 ManagerState m;
 
+// Library calls and cold paths stay out of line and in the tables'
+// convention, so that the slots need not save the registers that the two
+// conventions treat differently (see handle_heap.h).
+#define VN_OUT_OF_LINE __attribute__((noinline)) VN_STDCALL
+void VN_OUT_OF_LINE Clear(void* at, size_t n) { std::memset(at, 0, n); }
+void VN_OUT_OF_LINE Move(void* to, const void* from, size_t n) { std::memmove(to, from, n); }
+
 // The two layouts differ in the report of step 2 of the fatal-error
 // protocol, the used-memory check and the remembered context.
 enum Layout { kPrevious = 0, kCurrent = 1 };
@@ -55,7 +62,7 @@ const char* KindName(int32_t kind)
 }
 
 template <int L>
-void FatalError(int32_t kind, int32_t size, int16_t error, void* context)
+void VN_OUT_OF_LINE FatalError(int32_t kind, int32_t size, int16_t error, void* context)
 {
     bool fatal = !(kind == bm::kKindAllocatePtr || kind == bm::kKindAllocateHandle || kind == bm::kKindReallocHandle);
     if (m.errorHandler)
@@ -176,7 +183,7 @@ Ptr VN_STDCALL AllocatePtr(int32_t size, uint32_t flags, void* context)
         return nullptr;
     }
     if (flags & bm::kFlagClear)
-        std::memset(p, 0, size_t(size));
+        Clear(p, size_t(size));
     SetError(bm::kNoErr);
     ClearContext();
     return p;
@@ -208,7 +215,7 @@ Handle VN_STDCALL AllocateHandle(int32_t size, uint32_t flags, void* context)
         return nullptr;
     }
     if ((flags & bm::kFlagClear) && !empty)
-        std::memset(*h, 0, size_t(size));
+        Clear(*h, size_t(size));
     SetError(bm::kNoErr);
     ClearContext();
     return h;
@@ -220,8 +227,8 @@ template <int L>
 void VN_STDCALL KillPtr(Ptr* variable)
 {
     if (!variable) {
-        SetError(bm::kNilPointer);
-        FatalError<L>(bm::kKindKillPtr, 0, bm::kNilPointer, nullptr);
+        SetError(bm::kNilHandle);  // a null variable address
+        FatalError<L>(bm::kKindKillPtr, 0, bm::kNilHandle, nullptr);
         return;
     }
     if (!*variable) {
@@ -289,7 +296,7 @@ int32_t VN_STDCALL GetHandleSize(Handle h)
 
 // Resizing.
 
-int16_t ResizeHandleData(MasterEntry* e, int32_t size)
+inline int16_t ResizeHandleData(MasterEntry* e, int32_t size)
 {
     return e->data ? heap::ResizeEntry(e, size) : heap::ReallocateHandle(&e->data, size);
 }
@@ -347,23 +354,23 @@ Handle VN_STDCALL ReallocHandle(Handle h, int32_t size, uint32_t flags, void* co
         return h;
     }
     if (flags & bm::kFlagEmptyOrClearAll)
-        std::memset(*h, 0, size_t(size));
+        Clear(*h, size_t(size));
     else if ((flags & bm::kFlagClear) && grew)
-        std::memset(*h + old, 0, size_t(size - old));
+        Clear(*h + old, size_t(size - old));
     SetError(bm::kNoErr);
     ClearContext();
     return h;
 }
 
 // A pointer resize in place, or with 0x40 into a new block.
-int16_t ResizePointer(Ptr& p, int32_t size, uint32_t flags)
+int16_t VN_OUT_OF_LINE ResizePointer(Ptr& p, int32_t size, uint32_t flags)
 {
     int16_t error = heap::ResizePtr(p, size);
     if (error && (flags & bm::kFlagMovePtr)) {
         Ptr moved = heap::NewPtr(size, false);
         if (!moved)
             return heap::LastError();
-        std::memcpy(moved, p, size_t(std::min(size, heap::PtrSize(p))));
+        Move(moved, p, size_t(std::min(size, heap::PtrSize(p))));
         heap::DisposePtr(p);
         p = moved;
         error = bm::kNoErr;
@@ -413,9 +420,9 @@ Ptr VN_STDCALL ReallocPtr(Ptr p, int32_t size, uint32_t flags, void* context)
         return p;
     }
     if (flags & bm::kFlagEmptyOrClearAll)
-        std::memset(p, 0, size_t(size));
+        Clear(p, size_t(size));
     else if ((flags & bm::kFlagClear) && grew)
-        std::memset(p + old, 0, size_t(size - old));
+        Clear(p + old, size_t(size - old));
     SetError(bm::kNoErr);
     ClearContext();
     return p;
@@ -469,7 +476,7 @@ int32_t VN_STDCALL ClearHandle(Handle h)
     int16_t error = heap::LastError();
     SetError(error);
     if (!error && size > 0)
-        std::memset(*h, 0, size_t(size));
+        Clear(*h, size_t(size));
     return size;
 }
 
@@ -485,7 +492,7 @@ void VN_STDCALL HandToHand(Handle source, Handle* variable)
     int32_t size = (*heap::Entry(source)).size;
     Handle copy = AllocateHandle<L>(size, 0, nullptr);
     if (copy) {
-        std::memcpy(*copy, *source, size_t(size));
+        Move(*copy, *source, size_t(size));
         *variable = copy;
     }
     ClearContext();
@@ -502,7 +509,7 @@ void VN_STDCALL PtrToHand(const void* source, Handle* variable, int32_t length)
     }
     Handle copy = AllocateHandle<L>(length, 0, nullptr);
     if (copy) {
-        std::memcpy(*copy, source, size_t(length));
+        Move(*copy, source, size_t(length));
         *variable = copy;
     }
     ClearContext();
@@ -511,7 +518,7 @@ void VN_STDCALL PtrToHand(const void* source, Handle* variable, int32_t length)
 // Appends length bytes at source to h.  A source inside h's own block is
 // found again after the block has moved.
 template <int L>
-void AppendBytes(const void* source, Handle h, int32_t length)
+void VN_OUT_OF_LINE AppendBytes(const void* source, Handle h, int32_t length)
 {
     int32_t old = (*heap::Entry(h)).size;
     if (length < 0 || int64_t(old) + length > INT32_MAX) {
@@ -525,7 +532,7 @@ void AppendBytes(const void* source, Handle h, int32_t length)
         return;
     if (m.lastError)
         return;
-    std::memmove(*h + old, inside ? *h + offset : from, size_t(length));
+    Move(*h + old, inside ? *h + offset : from, size_t(length));
 }
 
 template <int L>
@@ -557,7 +564,7 @@ void VN_STDCALL PtrAndHand(const void* source, Handle destination, int32_t lengt
 }
 
 template <int L>
-int32_t MungerSteps(Handle h, int32_t offset, const void* search, int32_t searchLength, const void* replacement,
+int32_t VN_OUT_OF_LINE MungerSteps(Handle h, int32_t offset, const void* search, int32_t searchLength, const void* replacement,
                     int32_t replacementLength)
 {
     int16_t error = CheckHandle(h);
@@ -601,7 +608,7 @@ int32_t MungerSteps(Handle h, int32_t offset, const void* search, int32_t search
             SetError(bm::kMemFull);
             return -1;
         }
-        std::memcpy(copy.get(), from, size_t(replacementLength));
+        Move(copy.get(), from, size_t(replacementLength));
         from = copy.get();
     }
     if (newSize > size) {
@@ -609,8 +616,8 @@ int32_t MungerSteps(Handle h, int32_t offset, const void* search, int32_t search
         if (m.lastError)
             return -1;
     }
-    std::memmove(*h + start + replacementLength, *h + start + length, size_t(tail));
-    std::memcpy(*h + start, from, size_t(replacementLength));
+    Move(*h + start + replacementLength, *h + start + length, size_t(tail));
+    Move(*h + start, from, size_t(replacementLength));
     if (newSize < size) {
         ReallocHandle<L>(h, int32_t(newSize), 0, nullptr);
         if (m.lastError)

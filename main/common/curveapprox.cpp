@@ -227,12 +227,11 @@ void SplineInflections(const SplineData* spline, int32_t segNo, bool* found1, bo
     Coord p[4];
     GetSplineSegCtrlPts(spline->points, spline->dirs, i0, i1, p);
     CubicSeg s = BezierCoeffs(p);
-    // B' x B'' = 2 c1xc2 + 6 (c1xc3) t + 6 (c2xc3) t^2.
+    // B' x B'' = 2 c1xc2 + 6 (c1xc3) t + 6 (c2xc3) t^2; the roots come sorted.
     double roots[2];
     int32_t nr = SolveQuadratic(6.0 * MulvVectors(s.c2.x, s.c2.y, s.c3.x, s.c3.y),
                                 6.0 * MulvVectors(s.c1.x, s.c1.y, s.c3.x, s.c3.y),
                                 2.0 * MulvVectors(s.c1.x, s.c1.y, s.c2.x, s.c2.y), roots);
-    std::sort(roots, roots + std::max<int32_t>(nr, 0));
     for (int32_t k = 0; k < nr; ++k) {
         double t = roots[k];
         if (!(t > 0.0001 && t < 0.9999))

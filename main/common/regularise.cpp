@@ -311,6 +311,9 @@ int16_t Regularize(PolyDesc* desc, Handle* coordsHandle, Handle* pendsHandle, Ha
     }
     if (!PolyTraceContours(desc, coordsHandle, &work, pendsHandle, arcsHandle, &scratch, trackIds))
         return kPolyFailed;
+    // Overlapping edges can cancel everything the boundary test kept.
+    if (desc->nSubPolys == 0)
+        return kPolyVanished;
     if (trackIds)
         ComposeOldToNew(scratch);
 
@@ -518,9 +521,7 @@ int16_t PolyMapKeptVertices(const PolyDesc* desc, const std::vector<PolyWorkRec>
             continue;
         }
         int32_t found = 0;
-        for (int32_t k = j + 1; k <= n + 1 && !found; ++k) {
-            if (k > n)
-                return kPolyFailed;
+        for (int32_t k = j + 1; k <= n && !found; ++k) {
             if (w[size_t(k)].origin != w[size_t(j)].origin)
                 break;
             if (w[size_t(k)].keep)
@@ -575,33 +576,40 @@ bool PolyTraceContours(PolyDesc* desc, Handle* coordsHandle, std::vector<PolyWor
         int32_t cur = scan;
         while (true) {
             points.Query(c[cur], kPointEps, &near);
-            // Candidates in cyclic order from cur.
-            std::rotate(near.begin(), std::lower_bound(near.begin(), near.end(), cur), near.end());
+            // Candidates in cyclic order after cur, cur itself last: where
+            // contours cross or touch, the trace turns onto the other
+            // contour's edge, so that each loop closes on its own.
+            std::rotate(near.begin(), std::upper_bound(near.begin(), near.end(), cur), near.end());
             int32_t nextCur = 0;
-            for (int32_t j : near) {
-                if (g.IsEdge(j) && w[size_t(j)].keep) {
-                    w[size_t(j)].keep = 0;
-                    if (trackIds && (*map)[size_t(cur)] == 0)
-                        (*map)[size_t(cur)] = int32_t(nc.size());
-                    append(j, w[size_t(j)].origin);
-                    if (g.IsArc(j))
-                        na.push_back({int32_t(nc.size()) - 1, int32_t(nc.size()), g.Angle(j)});
-                    nextCur = j + 1;
-                } else {
-                    int32_t p = pred(j);
-                    if (!g.IsEdge(p) || !w[size_t(p)].keep)
+            // A kept edge leaving any of them first, then one arriving.
+            for (int pass = 0; pass < 2 && !nextCur; ++pass) {
+                for (int32_t j : near) {
+                    if (pass == 0 && g.IsEdge(j) && w[size_t(j)].keep) {
+                        w[size_t(j)].keep = 0;
+                        if (trackIds && (*map)[size_t(cur)] == 0)
+                            (*map)[size_t(cur)] = int32_t(nc.size());
+                        append(j, w[size_t(j)].origin);
+                        if (g.IsArc(j))
+                            na.push_back({int32_t(nc.size()) - 1, int32_t(nc.size()), g.Angle(j)});
+                        nextCur = j + 1;
+                    } else if (pass == 1) {
+                        int32_t p = pred(j);
+                        if (!g.IsEdge(p) || !w[size_t(p)].keep)
+                            continue;
+                        w[size_t(p)].keep = 0;
+                        if (trackIds && (*map)[size_t(cur)] == 0)
+                            (*map)[size_t(cur)] = int32_t(nc.size());
+                        append(j, w[size_t(j)].origin);
+                        if (g.IsArc(p))
+                            na.push_back({int32_t(nc.size()) - 1, int32_t(nc.size()), -g.Angle(p)});
+                        nextCur = p;
+                    } else {
                         continue;
-                    w[size_t(p)].keep = 0;
-                    if (trackIds && (*map)[size_t(cur)] == 0)
-                        (*map)[size_t(cur)] = int32_t(nc.size());
-                    append(j, w[size_t(j)].origin);
-                    if (g.IsArc(p))
-                        na.push_back({int32_t(nc.size()) - 1, int32_t(nc.size()), -g.Angle(p)});
-                    nextCur = p;
+                    }
+                    if (!firstJ)
+                        firstJ = j;
+                    break;
                 }
-                if (!firstJ)
-                    firstJ = j;
-                break;
             }
             if (!nextCur)
                 break;

@@ -43,6 +43,14 @@ double SegFunction(const SplineSegRec* rec, double t)
     return DistCPtr(&rec->ref, &p) - rec->radius;
 }
 
+BoxType CurveBox(const CubicSeg* s, double t0, double t1)
+{
+    BoxType box;
+    SpanValueRange(&box.xMin, &box.xMax, s->c0.x, s->c1.x, s->c2.x, s->c3.x, t0, t1);
+    SpanValueRange(&box.yMin, &box.yMax, s->c0.y, s->c1.y, s->c2.y, s->c3.y, t0, t1);
+    return box;
+}
+
 // The larger distance of the curve over the span from the span's chord.
 double SpanFlatness(const CubicSeg* seg, double t0, double t1)
 {
@@ -173,10 +181,7 @@ struct ClipState {
 
 bool ClipSpans(ClipState* st, double a, double b, double c, double d, int depth)
 {
-    SplineSegRec r1{}, r2{};
-    r1.seg = *st->seg1;
-    r2.seg = *st->seg2;
-    BoxType box1 = SpanBox(&r1, a, b), box2 = SpanBox(&r2, c, d);
+    BoxType box1 = CurveBox(st->seg1, a, b), box2 = CurveBox(st->seg2, c, d);
     if (box1.xMin > box2.xMax + 1e-9 || box2.xMin > box1.xMax + 1e-9 ||
         box1.yMin > box2.yMax + 1e-9 || box2.yMin > box1.yMax + 1e-9)
         return true;
@@ -221,11 +226,7 @@ bool ClipSpans(ClipState* st, double a, double b, double c, double d, int depth)
 
 BoxType SpanBox(const SplineSegRec* rec, double t0, double t1)
 {
-    const CubicSeg& s = rec->seg;
-    BoxType box;
-    SpanValueRange(&box.xMin, &box.xMax, s.c0.x, s.c1.x, s.c2.x, s.c3.x, t0, t1);
-    SpanValueRange(&box.yMin, &box.yMax, s.c0.y, s.c1.y, s.c2.y, s.c3.y, t0, t1);
-    return box;
+    return CurveBox(&rec->seg, t0, t1);
 }
 
 double RegulaFalsi(const SplineSegRec* rec, double a, double b, double fa, double fb)

@@ -27,6 +27,7 @@ Handle FloatHandle(const F_Coord* pts, int32_t n)
 TEST_F(CoordHandles, WidensInPlaceAndKeepsTheLockState)
 {
     const F_Coord pts[] = {{1.5f, -2.0f}, {0.1f, 3e7f}, {-0.25f, 0.0f}};
+    int32_t states[2] = {0, 0};
     for (bool locked : {false, true}) {
         SCOPED_TRACE(locked ? "locked" : "unlocked");
         Handle h = FloatHandle(pts, 3);
@@ -34,6 +35,7 @@ TEST_F(CoordHandles, WidensInPlaceAndKeepsTheLockState)
         if (locked)
             MemHandleOp(h, 1);
         const int32_t state = MemHandleOp(h, 0);
+        states[locked] = state;
         ASSERT_TRUE(FCoordHdlToCoordHdl(h));
         EXPECT_EQ(MemHandleSize(h), 3 * int32_t(sizeof(Coord)));
         EXPECT_EQ(MemHandleOp(h, 0), state);
@@ -45,6 +47,7 @@ TEST_F(CoordHandles, WidensInPlaceAndKeepsTheLockState)
         }
         MemDisposeHandle(&h);
     }
+    EXPECT_NE(states[0], states[1]);
 }
 
 TEST_F(CoordHandles, NullAndEmptyHandles)

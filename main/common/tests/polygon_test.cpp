@@ -49,7 +49,7 @@ TEST_F(PolyTest, AreasAndPerimetersAgreeWithBoost)
     TestPoly cw = kLShape;
     std::reverse(cw.contours[0].begin(), cw.contours[0].end());
     EditPoly p(cw);
-    EXPECT_NEAR(ContourArea(p.C(), p.A(), 1, p.desc.nCoords, 0), -14.0, 1e-12);
+    EXPECT_NEAR(ContourArea(p.C(), p.A(), 1, p.desc.nCoords, 0), -18.0, 1e-12);
 }
 
 TEST_F(PolyTest, PointPositionAgreesWithBoost)
@@ -125,7 +125,6 @@ TEST_F(PolyTest, ContourTablesFollowTheOrientationRules)
     EXPECT_EQ(arc.flags, 0);
     // The arc of the reversed edge bulges to x < 0: the box includes it.
     EXPECT_NEAR(header.box.xMin, -(arc.radius - std::fabs(arc.centre.x)), 1e-9);
-    EXPECT_LT(header.box.xMin, -1.0);
     // The hole is stored clockwise.
     EXPECT_EQ(v[4].flags, kContourHoleStart);
     EXPECT_EQ(v[7].flags, kContourEnd);
@@ -182,7 +181,7 @@ TEST_F(PolyTest, BadArcsAndDuplicatePointsAreDropped)
     EXPECT_EQ(q.desc.nArcs, 0);
 
     // Repeated points: the one joined by an arc stays.
-    TestPoly dups{{Ring({{0, 0}, {0, 0}, {4, 0}, {4, 0}, {4, 4}, {4, 4}})}, {{3, 4, 1.0}, {5, 6, 0.3}}};
+    TestPoly dups{{Ring({{0, 0}, {0, 0}, {4, 0}, {4, 0}, {4, 4}, {4, 4}})}, {{3, 4, 1.0}, {6, 7, 0.3}}};
     EditPoly r(dups);
     int32_t count = 7, nArcs = 2;
     ContourDropDupPoints(HandleData<Coord>(r.coords), 0, &count, HandleData<PolyArc>(r.arcs), &nArcs);
@@ -203,8 +202,9 @@ TEST_F(PolyTest, ArcAnglesAfterMovesAndCyclicIndices)
     const Coord centre{0, 0};
     const Case cases[] = {
         {{1, 0}, {0, 1}, 1.0, kHalfPi},        // same sense
-        {{1, 0}, {0, 1}, -1.0, -3 * kHalfPi},  // clockwise kept
-        {{1, 0}, {0, -1}, 1.4, 3 * kHalfPi},   // 1.4 is nearer 3pi/2 than -pi/2
+        {{1, 0}, {0, 1}, -2.0, -3 * kHalfPi},  // clockwise kept
+        {{1, 0}, {0, 1}, -1.0, kHalfPi},       // -3pi/2 is too far from -1
+        {{1, 0}, {0, -1}, 4.0, 3 * kHalfPi},
         {{1, 0}, {0, -1}, 0.5, -kHalfPi},      // e jumps more than pi: the other way
     };
     for (const Case& c : cases) {

@@ -73,10 +73,11 @@ TEST_F(PolyTest, RegularisedRegionsAgreeWithBoost)
          {{Ring({{0, 0}, {10, 0}, {10, 10}, {0, 10}}), Ring({{8, 3}, {8, 6}, {14, 6}, {14, 3}})}, {}},
          holeAcross, 0, 1},
         {"self-touching at a vertex",
-         {{Ring({{0, 0}, {2, 0}, {2, 2}, {4, 2}, {4, 4}, {2, 4}, {2, 2}, {0, 2}})}, {}}, touching, 0, 1},
+         {{Ring({{0, 0}, {2, 0}, {2, 2}, {4, 2}, {4, 4}, {2, 4}, {2, 2}, {0, 2}})}, {}}, touching,
+         kPolySplit, 2},
         {"bow-tie", {{Ring({{0, 0}, {10, 10}, {10, 0}, {0, 10}})}, {}}, bowTie, kPolySplit, 2},
         {"two squares sharing an edge",
-         {{Ring({{0, 0}, {2, 0}, {2, 2}, {0, 2}}), Ring({{2, 0}, {4, 0}, {4, 2}, {2, 2}})}, {}},
+         {{Ring({{0, 0}, {2, 0}, {2, 2}, {2, 0}, {4, 0}, {4, 2}, {2, 2}, {0, 2}})}, {}},
          Multi(Box(0, 0, 4, 2)), 0, 1},
     };
     for (Case& c : cases) {
@@ -142,11 +143,15 @@ TEST_F(PolyTest, SpikesAndNearCrossingsAndLimits)
     EXPECT_EQ(r.desc.nCoords, 41);
 }
 
-TEST_F(PolyTest, HolesOutsideSplitAndTouchingHolesDoNot)
+// A hole takes material away where it overlaps the outer contour and
+// nothing elsewhere: a hole moved out of the polygon is gone, not a piece.
+TEST_F(PolyTest, HolesOutsideVanishAndTouchingHolesStay)
 {
     TestPoly outside{{Ring({{0, 0}, {10, 0}, {10, 10}, {0, 10}}), Ring({{20, 0}, {20, 5}, {25, 5}, {25, 0}})}, {}};
     EditPoly p(outside);
-    EXPECT_EQ(Regularise(p), kPolySplit);
+    EXPECT_EQ(Regularise(p), 0);
+    EXPECT_EQ(p.desc.nSubPolys, 1);
+    EXPECT_NEAR(bg::area(ContoursToBoost(p)), 100.0, 1e-9);
 
     TestPoly touching{{Ring({{0, 0}, {10, 0}, {10, 10}, {0, 10}}), Ring({{0, 3}, {3, 5}, {3, 3}})}, {}};
     EditPoly q(touching);

@@ -67,7 +67,14 @@ protected:
         // The program's keys are shared by every test process of the prefix.
         registryTurn = CreateMutexA(nullptr, FALSE, "TbxProbeRegistryTurn");
         ASSERT_NE(registryTurn, nullptr);
-        WaitForSingleObject(registryTurn, INFINITE);
+        // Keep answering messages meanwhile: the process holding the turn
+        // may wait for every top-level thread.
+        while (MsgWaitForMultipleObjects(1, &registryTurn, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0 &&
+               MsgWaitForMultipleObjects(1, &registryTurn, FALSE, 0, QS_ALLINPUT) != WAIT_ABANDONED_0) {
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageA(&msg);
+        }
         RegDeleteTreeA(HKEY_CURRENT_USER, kProgramKey);
         g_activations.clear();
         g_registrations.clear();
