@@ -14,8 +14,7 @@ struct Token {
 bool IsSpace(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Splits off up to max tokens; rest receives where the text after the
-// last one begins (past one separator).
+// Splits off up to max whitespace-separated tokens.
 size_t Tokens(const char* line, size_t length, Token* tokens, size_t max)
 {
     size_t count = 0, i = 0;

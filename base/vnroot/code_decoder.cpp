@@ -49,8 +49,10 @@ uint64_t Truncate(uint64_t value, int bits) { return bits >= 64 ? value : value 
 
 int64_t SignExtend(uint64_t value, int bytes)
 {
+    if (bytes <= 0)
+        return 0;
     int shift = 64 - 8 * bytes;
-    return shift <= 0 ? int64_t(value) : int64_t(value << shift) >> shift;
+    return shift == 0 ? int64_t(value) : int64_t(value << shift) >> shift;
 }
 
 const char* SizeWord(int size)

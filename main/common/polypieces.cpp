@@ -67,6 +67,21 @@ struct PieceBuilder {
     }
 };
 
+// Where contour k lies against the chain first .. last: the position of
+// its first vertex that is not on that chain's boundary (a contour that
+// touches another at its first vertex is judged by its next one); 2 when
+// all of them are on it.
+int16_t ContourPosition(const Coord* c, const int32_t* e, const PolyArc* a, int32_t nArcs,
+                        int32_t k, int32_t first, int32_t last)
+{
+    for (int32_t v = e[k - 1] + 1; v < e[k]; ++v) {
+        int16_t pos = ContourCoordPosition(first, last, nArcs, c, a, c[v]);
+        if (pos != 2)
+            return pos;
+    }
+    return 2;
+}
+
 }  // namespace
 
 VertexDestination* VertexDestinationAt(int32_t i)
@@ -115,9 +130,9 @@ bool PolyMarkOuterContours(PolyDesc* desc, Handle coordsHandle, Handle pendsHand
         int32_t* e = HandleData<int32_t>(pendsHandle);
         PolyArc* a = HandleData<PolyArc>(arcsHandle);
         const int32_t first = e[i - 1] + 1, last = e[i];
-        if (ContourCoordPosition(1, e[1], desc->nArcs, c, a, c[first]) != 0)
+        if (ContourPosition(c, e, a, desc->nArcs, i, 1, e[1]) != 0)
             continue;
-        (*flags)[i] = 1;
+        HandleData<uint8_t>(*flags)[i] = 1;
         const int32_t count = last - first + 1;
         // Its arcs go; later arcs move down.
         int32_t kept = 0;
@@ -178,7 +193,7 @@ bool PolySplitPieces(Handle* copyCoords, Handle* copyPends, const PolyDesc* desc
     const int32_t* srcMap = HandleData<int32_t>(NewToOldVertex);
     const int32_t srcMapCount = MemBytes(NewToOldVertex) / 4;
     auto inside = [&](int32_t k, int32_t j) {
-        return ContourCoordPosition(e[j - 1] + 1, e[j], descCopy->nArcs, c, a, c[e[k - 1] + 1]) == 1;
+        return ContourPosition(c, e, a, descCopy->nArcs, k, e[j - 1] + 1, e[j]) == 1;
     };
     bool ok = true;
     int32_t made = 0;

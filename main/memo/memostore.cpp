@@ -118,8 +118,10 @@ bool Grow(int32_t b)
         return false;
     }
     a = Area();
+    if (!a)
+        return false;
     std::memmove(a + 8 + g, a + 8, size_t(size - 8));
-    std::memset(a + 8, 0, size_t(g));
+    std::fill(a + 8, a + 8 + g, char(0));
     Wr32(a + 8, 0);
     Wr32(a + 12, freeLen);
     WriteFreeHeader(a + 8);

@@ -54,4 +54,8 @@ void FlushTextInput();
 void ClearKeyUps();
 bool LoadKeyTable();
 
+// IMM32, bound on double-byte systems when it has the calls TBX needs.
+void BindInputMethod(bool doubleByte);
+void UnbindInputMethod();
+
 }  // namespace tbxev

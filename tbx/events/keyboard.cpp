@@ -412,9 +412,3 @@ extern "C" SInt16 TBXAPI VNVkKeyScan(char character, HKL layout)
         r = VkKeyScanA(character);
     return r;
 }
-
-extern "C" void TBXAPI ValidateIME(SInt16)
-{
-    // The input-method editor is bound only on double-byte systems; this
-    // build keeps no IME window of its own to subclass.
-}

@@ -237,6 +237,7 @@ bool TbxStartEvents()
     EventState& s = State();
     s = EventState();
     TbxReadPrimaryButton();
+    BindInputMethod(TbxDoubleByte());
     return LoadKeyTable();
 }
 
@@ -248,6 +249,7 @@ void TbxEndEvents()
     s.pending.shrink_to_fit();
     ClearKeyUps();
     FlushTextInput();
+    UnbindInputMethod();
     for (bool& full : s.slotFull)
         full = false;
 }

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <cstddef>
+
 #include "include/tbx_types.h"
 
 struct ProcessInfoRec {
@@ -21,7 +23,12 @@ struct ProcessInfoRec {
     UInt32 processActiveTime;
     void* processAppSpec;  // FSSpec*
 };
+// The caller puts the record's length first: 60 as the Toolbox counted it
+// with 4-byte pointers, or this layout's own size.
 constexpr UInt32 kProcessInfoLength = 60;
+static_assert(offsetof(ProcessInfoRec, processNumber) == 2 * sizeof(void*) &&
+              offsetof(ProcessInfoRec, processLaunchDate) < offsetof(ProcessInfoRec, processActiveTime) &&
+              offsetof(ProcessInfoRec, processAppSpec) > offsetof(ProcessInfoRec, processActiveTime));
 
 struct NMRec {
     void* qLink;
@@ -36,6 +43,7 @@ struct NMRec {
     void* nmResp;
     SInt32 nmRefCon;
 };
+static_assert(offsetof(NMRec, nmSound) == offsetof(NMRec, nmIcon) + sizeof(Handle));
 
 struct SysEnvRec {
     SInt16 environsVersion;
@@ -48,6 +56,7 @@ struct SysEnvRec {
     SInt16 atDrvrVersNum;
     SInt16 sysVRefNum;
 };
+static_assert(sizeof(SysEnvRec) == 16 && offsetof(SysEnvRec, hasFPU) == 8 && offsetof(SysEnvRec, sysVRefNum) == 14);
 
 struct LaunchParamBlockRec {
     UInt32 reserved1;
@@ -63,6 +72,11 @@ struct LaunchParamBlockRec {
     UInt32 launchAvailableSize;
     void* launchAppParameters;
 };
+static_assert(offsetof(LaunchParamBlockRec, launchAppSpec) == 16);
+
+// The first 16 bits of a named sound's data (then the event name, its
+// label and its sound file, each zero-terminated).
+constexpr UInt16 kNamedSoundMarker = 510;
 
 extern "C" {
 OSErr TBXAPI MGetCurrentProcess(ProcessSerialNumber* psn);
@@ -93,4 +107,33 @@ void TBXAPI BitSet(void* bytes, SInt32 bit);
 void TBXAPI BitClr(void* bytes, SInt32 bit);
 SInt32 TBXAPI BitAnd(SInt32 a, SInt32 b);
 SInt32 TBXAPI FixRatio(SInt16 numerator, SInt16 denominator);
+Boolean TBXAPI InitDialogs(void* resumeProc);
+void TBXAPI RotateCursor(SInt32 count);
+char* TBXAPI upperstring(char* text);
+void TBXAPI UppercaseText(char* text, SInt16 length, SInt16 script);
+SInt16 TBXAPI IUEqualPString(ConstStr255Param a, ConstStr255Param b, Handle table);
+SInt16 TBXAPI iuequalstring(const char* a, const char* b);
+SInt16 TBXAPI IUCompString(ConstStr255Param a, ConstStr255Param b);
+SInt16 TBXAPI IUCompPString(ConstStr255Param a, ConstStr255Param b, Handle table);
+SInt16 TBXAPI iucompstring(const char* a, const char* b);
+SInt16 TBXAPI IUMagIDPString(const void* a, const void* b, SInt16 lengthA, SInt16 lengthB, Handle table);
+Handle TBXAPI GetString(SInt16 id);
+
+// Windows helpers beside the Toolbox: version strings, the cursor, bitmaps,
+// sounds registered with Windows, double-byte string helpers and the 16-bit
+// resource service.
+int TBXAPI GetVersionString(HMODULE module, char* buffer);
+void TBXAPI WinSetMousePosn(SInt32 point);
+HBITMAP TBXAPI LoadICONbitmap(SInt16 id);
+HBITMAP TBXAPI LoadCICNbitmap(SInt16 id);
+void TBXAPI RegisterSound(const char* programLabel, const char* soundFolder, Handle sound, Boolean force);
+void TBXAPI UnregisterSound(const char* programLabel, const char* soundFolder, Handle sound);
+char* TBXAPI StrChr(const char* text, int character);
+char* TBXAPI StrRChr(const char* text, int character);
+char* TBXAPI GetR_SBC(const char* text, int character);
+char* TBXAPI GetLastCharPtr(const char* text);
+void TBXAPI DDWAdjustString(HDC dc, const char* prefix, char* text, const RECT* rect);
+SInt32 TBXAPI GetWin16FreeResources();
+int TBXAPI GetWin16GDIInfo(void* buffer);
+int TBXAPI GetWin16USERInfo(void* buffer);
 }

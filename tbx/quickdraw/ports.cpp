@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <cstring>
 
 #include "client.h"

@@ -6,6 +6,10 @@
 
 #include "include/quickdraw.h"
 
+// std::min and std::max, not the Windows macros.
+#undef min
+#undef max
+
 namespace qdi {
 
 inline GrafPtr Port() { return qd.thePort; }

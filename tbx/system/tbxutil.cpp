@@ -250,3 +250,29 @@ extern "C" SInt32 TBXAPI GetWin16FreeResources()
     DdeFreeDataHandle(data);
     return value;
 }
+
+// The first 14 bytes of an item of the 16-bit service; false without a
+// conversation or an answer that short.
+static bool RequestWin16Info(const char* itemName, void* buffer)
+{
+    if (!g_conversation || !buffer)
+        return false;
+    HSZ item = DdeCreateStringHandleA(g_ddeInstance, itemName, CP_WINANSI);
+    HDDEDATA data = DdeClientTransaction(nullptr, 0, g_conversation, item, 0x200, XTYP_REQUEST, 200, nullptr);
+    DdeFreeStringHandle(g_ddeInstance, item);
+    if (!data)
+        return false;
+    bool ok = DdeGetData(data, static_cast<BYTE*>(buffer), 14, 0) == 14;
+    DdeFreeDataHandle(data);
+    return ok;
+}
+
+extern "C" int TBXAPI GetWin16GDIInfo(void* buffer)
+{
+    return RequestWin16Info("GDI16Info", buffer) ? 1 : 0;
+}
+
+extern "C" int TBXAPI GetWin16USERInfo(void* buffer)
+{
+    return RequestWin16Info("USER16Info", buffer) ? 1 : 0;
+}

@@ -11,3 +11,8 @@ void* TBXAPI GetWindowPtr(HWND)
 {
     return nullptr;
 }
+
+int TBXAPI ValidateUpdateRect(void*, const RECT*, SInt16)
+{
+    return 0;
+}

@@ -59,8 +59,9 @@ TEST(RemoteFolders, ParentAndAppend)
         char out[512];
         bool ok = ResolveRemoteFolder(c.current, c.path, out, sizeof out);
         EXPECT_EQ(ok, c.expected != nullptr) << c.current << " + " << c.path;
-        if (ok && c.expected)
+        if (ok && c.expected) {
             EXPECT_STREQ(out, c.expected);
+        }
     }
     char small[8];
     EXPECT_FALSE(ResolveRemoteFolder("/abc", "defg", small, sizeof small));
@@ -204,7 +205,8 @@ TEST(ControlReplies, PassivePort)
         std::string text = c.text;
         bool ok = ParsePassiveReply(text.data(), text.size(), &port);
         EXPECT_EQ(ok, c.port >= 0) << c.text;
-        if (ok)
+        if (ok) {
             EXPECT_EQ(port, c.port);
+        }
     }
 }

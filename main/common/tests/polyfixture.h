@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+// GCC sees maybe-uninitialized box corners inside Boost's envelope code
+// when it inlines it here; the warning is Boost's, not ours.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/polygon.hpp>

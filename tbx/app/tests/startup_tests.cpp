@@ -330,18 +330,20 @@ TEST_F(Emulation, FrameClicksAreDroppedAndWindowFrameActionsReachTheProgram)
 {
     SInt32 result;
     ASSERT_TRUE(Start("", result)) << result;
-    SendMessageA(Frame(), WM_NCLBUTTONDOWN, HTCAPTION, 0);  // the frame's caption
+    // Window procedures hand every message to MsgFilter first; Windows' own
+    // move loop that follows is not wanted here.
+    MsgFilter(Frame(), WM_NCLBUTTONDOWN, HTCAPTION, 0);  // the frame's caption
     PostEvent(keyDown, 'z');
     EventRecord e;
     ASSERT_TRUE(Next(0x1E, e));
     EXPECT_EQ(e.what, keyDown);  // the frame click was dropped when taken
     HWND doc = CreateWindowExA(0, "GENERAL_WINDOW", "doc", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
                                Main(), nullptr, GetModuleHandleA(nullptr), nullptr);
-    SendMessageA(doc, WM_SYSCOMMAND, SC_MOVE | 2, 0);  // keyboard move
+    MsgFilter(doc, WM_SYSCOMMAND, SC_MOVE | 2, 0);  // keyboard move
     ASSERT_TRUE(GetNEvFromQ(0x1E, &e, 1));
     EXPECT_EQ(e.what, mouseDown);
     EXPECT_TRUE(StillDown());  // a keyboard move holds the button until the next event
-    SendMessageA(doc, WM_SYSCOMMAND, SC_NEXTWINDOW, 0);
+    MsgFilter(doc, WM_SYSCOMMAND, SC_NEXTWINDOW, 0);
     ASSERT_TRUE(GetNEvFromQ(0x1E, &e, 1));
     EXPECT_EQ(e.message, 9u | (9u << 8));
     EXPECT_EQ(e.modifiers, cmdKey);

@@ -47,6 +47,8 @@ bool GetDibInfo(const DibHeader& h, DibInfo& info)
         return false;
     if (h.width <= 0 || h.height == 0 || h.height == INT32_MIN)
         return false;
+    if ((h.compression == kRle8 || h.compression == kRle4) && h.height < 0)
+        return false;  // run-length bitmaps are bottom-up only
     int64_t colours = h.clrUsed;
     if (colours == 0 && bits <= 8)
         colours = int64_t(1) << bits;
@@ -55,9 +57,9 @@ bool GetDibInfo(const DibHeader& h, DibInfo& info)
     int64_t rowBytes = (bits * h.width + 31) / 32 * 4;
     int64_t height = h.height < 0 ? -int64_t(h.height) : h.height;
     int64_t headerSize = 40 + 4 * colours + (h.compression == kBitFields ? 12 : 0);
-    int64_t gridSize = rowBytes * height;
-    if (!Fits32(rowBytes) || !Fits32(headerSize) || !Fits32(gridSize))
+    if (!Fits32(rowBytes) || !Fits32(headerSize) || rowBytes * height > INT32_MAX)
         return false;
+    int64_t gridSize = rowBytes * height;
     int64_t imageSize = gridSize;
     if (h.compression == kRle8 || h.compression == kRle4) {
         if (h.sizeImage == 0 || !Fits32(h.sizeImage))
@@ -77,15 +79,17 @@ bool GetDibInfo(const DibHeader& h, DibInfo& info)
 
 bool ReadPackedDib(const uint8_t* data, size_t size, PackedDib& dib)
 {
-    if (!data || size < sizeof(DibHeader) || reinterpret_cast<uintptr_t>(data) % alignof(DibHeader))
+    if (!data || size < sizeof(DibHeader))
         return false;
-    const DibHeader* h = reinterpret_cast<const DibHeader*>(data);
+    DibHeader h;
+    std::memcpy(&h, data, sizeof h);
     DibInfo info;
-    if (!GetDibInfo(*h, info))
+    if (!GetDibInfo(h, info))
         return false;
     if (uint64_t(info.headerSize) + uint64_t(info.imageSize) > size)
         return false;
     dib.header = h;
+    dib.start = data;
     dib.colours = data + 40;
     dib.bits = data + info.headerSize;
     dib.info = info;
@@ -107,8 +111,7 @@ PictureStatus ReadPicture(const uint8_t* data, size_t size, PictureView& view)
     }
     if (h.kind != kMetafilePicture && h.kind != kMetafileWithComments)
         return PictureStatus::BadKind;
-    if (h.bitsOffset < 24 || uint64_t(h.bitsOffset) > size ||
-        (h.kind == kMetafilePicture && h.bitsOffset != 24))
+    if (h.bitsOffset < 24 || uint64_t(h.bitsOffset) > size)
         return PictureStatus::BadOffset;
     view.comments = data + 24;
     view.commentBytes = size_t(h.bitsOffset) - 24;

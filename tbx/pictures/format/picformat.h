@@ -68,8 +68,9 @@ bool GetDibInfo(const DibHeader& header, DibInfo& info);
 
 // A packed DIB checked against the bytes that hold it.
 struct PackedDib {
-    const DibHeader* header = nullptr;
-    const uint8_t* colours = nullptr;  // RGBQUADs (after the masks' place for bit fields: at 40)
+    DibHeader header{};
+    const uint8_t* start = nullptr;    // the header as stored
+    const uint8_t* colours = nullptr;  // RGBQUADs (bit-field masks for BI_BITFIELDS), at byte 40
     const uint8_t* bits = nullptr;
     DibInfo info;
 };

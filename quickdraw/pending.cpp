@@ -1,0 +1,2 @@
+#include "include/quickdraw.h"
+void TBXAPI GlobalToLocal(Point*) {}

@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include <windows.h>
+
+#include "client.h"
+#include "include/pictures.h"
+
+// Offscreen worlds, recorded pictures played back through the port and
+// through bottleneck procedures, bitmap pictures and damaged pictures.
+
+namespace {
+
+void Start()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    ASSERT_EQ(BindEnvironmentInterfaces(), 0) << "VNBase beside the test";
+    InitGraf(nullptr);
+}
+
+// A world of the device's depth, white, current while it lives.
+class World {
+public:
+    World(SInt16 width, SInt16 height, SInt16 depth = 0)
+    {
+        Start();
+        Rect bounds = {0, 0, height, width};
+        EXPECT_EQ(NewGWorld(&world_, depth, &bounds, nullptr, nullptr, 0), 0);
+        if (world_) {
+            SetGWorld(world_, nullptr);
+            EraseRect(&bounds);
+        }
+    }
+    ~World() { DisposeGWorld(world_); }
+    GWorldPtr get() { return world_; }
+    uint32_t at(int x, int y)
+    {
+        GdiFlush();
+        COLORREF c = GetPixel(world_->hDC, x, y);
+        return uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c);
+    }
+    std::vector<uint32_t> pixels()
+    {
+        std::vector<uint32_t> all;
+        for (int y = 0; y < world_->portRect.bottom; ++y)
+            for (int x = 0; x < world_->portRect.right; ++x)
+                all.push_back(at(x, y));
+        return all;
+    }
+
+private:
+    GWorldPtr world_ = nullptr;
+};
+
+void DrawScene()
+{
+    RGBColor red = {0xFFFF, 0, 0}, blue = {0, 0, 0xFFFF};
+    Rect box = {4, 4, 20, 30};
+    RGBForeColor(&red);
+    PaintRect(&box);
+    Rect oval = {22, 10, 38, 40};
+    RGBForeColor(&blue);
+    PaintOval(&oval);
+    RGBColor black = {0, 0, 0};
+    RGBForeColor(&black);
+}
+
+// What the bottleneck procedures received.
+struct Calls {
+    std::vector<std::pair<SInt16, Rect>> rects, ovals;
+    std::vector<SInt16> comments;
+};
+Calls* g_calls;
+void TBXAPI RectProc(SInt16 verb, const Rect* r) { g_calls->rects.push_back({verb, *r}); }
+void TBXAPI OvalProc(SInt16 verb, const Rect* r) { g_calls->ovals.push_back({verb, *r}); }
+void TBXAPI CommentProc(SInt16 kind, SInt16, Handle) { g_calls->comments.push_back(kind); }
+
+int32_t SizeOf(PicHandle pic) { return MemHandleSize(reinterpret_cast<Handle>(pic)); }
+
+}  // namespace
+
+TEST(GWorlds, BoundsDepthsAndPixelMaps)
+{
+    Start();
+    GWorldPtr world = nullptr;
+    Rect bounds = {100, 50, 200, 150};
+    ASSERT_EQ(NewGWorld(&world, -1, &bounds, nullptr, nullptr, 0), 0);
+    EXPECT_EQ(world->portRect.bottom, 100);
+    EXPECT_EQ(world->portRect.right, 100);
+    PixMapHandle pm = GetGWorldPixMap(world);
+    EXPECT_EQ((*pm)->pixelSize, 32);
+    EXPECT_EQ((*pm)->bmBitmap, nullptr);
+    EXPECT_EQ(UInt16((*pm)->rowBytes), 0x8000 | 400);
+    const char* pixels = GetPixBaseAddr(pm);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_TRUE(std::all_of(pixels, pixels + 400 * 100, [](char c) { return c == 0; }));
+    EXPECT_EQ(UpdateGWorld(&world, 8, &bounds, nullptr, nullptr, 0), 0x80000000u);
+    DisposeGWorld(world);
+
+    const struct {
+        SInt16 width, depth;
+        UInt16 rowBytes;
+    } cases[] = {{1, 1, 0x8004}, {32, 1, 0x8004}, {33, 1, 0x8008}};
+    for (const auto& c : cases) {
+        Rect b = {0, 0, 4, c.width};
+        ASSERT_EQ(NewGWorld(&world, c.depth, &b, nullptr, nullptr, 0), 0);
+        EXPECT_EQ(UInt16((*world->portPixMap)->rowBytes), c.rowBytes) << c.width;
+        EXPECT_NE((*world->portPixMap)->bmBitmap, nullptr);
+        DisposeGWorld(world);
+    }
+    EXPECT_EQ(NewGWorld(nullptr, 0, &bounds, nullptr, nullptr, 0), -50);
+    EXPECT_EQ(NewGWorld(&world, 0, nullptr, nullptr, nullptr, 0), -50);
+    EXPECT_EQ(world, nullptr);
+}
+
+TEST(Pictures, RecordedDrawingPlaysBackToTheSamePixels)
+{
+    World direct(48, 44);
+    DrawScene();
+    std::vector<uint32_t> want = direct.pixels();
+    EXPECT_EQ(direct.at(10, 10), 0xFF0000u);
+
+    World recorder(48, 44);
+    Rect frame = {0, 0, 44, 48};
+    PicHandle pic = OpenPictureScreenResolution(&frame);
+    ASSERT_NE(pic, nullptr);
+    DrawScene();
+    ClosePicture();
+    EXPECT_EQ((*pic)->kind, 1);
+    EXPECT_EQ((*pic)->bitsOffset, 24);
+    EXPECT_EQ((*pic)->metafileToken, 0u);
+    EXPECT_EQ(recorder.at(10, 10), 0xFFFFFFu);  // recording draws nothing into the port
+
+    World player(48, 44);
+    DrawPicture(pic, &frame);
+    EXPECT_EQ(player.pixels(), want);
+    KillPicture(pic);
+}
+
+TEST(Pictures, CommentsAndBottleneckProcedures)
+{
+    World world(40, 40);
+    Rect frame = {0, 0, 40, 40};
+    PicHandle pic = OpenPicture(&frame);
+    ASSERT_NE(pic, nullptr);
+    PicComment(100, 0, nullptr);
+    PicComment(101, 4, nullptr);  // a size without data: dropped
+    Handle data = MemNewHandle(10, 2);
+    PicComment(102, 10, data);
+    MemDisposeHandle(&data);
+    Rect box = {5, 5, 15, 25};
+    PaintRect(&box);
+    Rect oval = {20, 5, 30, 35};
+    FrameOval(&oval);
+    ClosePicture();
+    EXPECT_EQ((*pic)->kind, 2);
+    EXPECT_EQ((*pic)->bitsOffset, 24 + 6 + 16);
+
+    Calls calls;
+    g_calls = &calls;
+    CQDProcs procs = {};
+    procs.rectProc = RectProc;
+    procs.ovalProc = OvalProc;
+    procs.commentProc = CommentProc;
+    world.get()->grafProcs = &procs;
+    DrawPicture(pic, &frame);
+    world.get()->grafProcs = nullptr;
+    EXPECT_EQ(calls.comments, (std::vector<SInt16>{100, 102}));
+    ASSERT_FALSE(calls.ovals.empty());
+    EXPECT_EQ(calls.ovals.size(), 1u);  // an ellipse is framed only
+    EXPECT_EQ(calls.ovals.front().first, kVerbFrame);
+    const Rect& got = calls.ovals.front().second;
+    EXPECT_NEAR(got.left, 5, 1);
+    EXPECT_NEAR(got.top, 20, 1);
+    EXPECT_NEAR(got.right, 35, 1);
+    EXPECT_NEAR(got.bottom, 30, 1);
+    EXPECT_EQ(world.at(10, 10), 0xFFFFFFu);  // nothing drawn through GDI
+    KillPicture(pic);
+}
+
+TEST(Pictures, DamagedPicturesDrawNothing)
+{
+    World source(20, 20);
+    Rect frame = {0, 0, 20, 20};
+    PicHandle pic = OpenPictureScreenResolution(&frame);
+    ASSERT_NE(pic, nullptr);
+    PaintRect(&frame);
+    ClosePicture();
+    int32_t size = SizeOf(pic);
+    ASSERT_GT(size, 24 + 88);
+
+    struct Damage {
+        const char* name;
+        void (*apply)(PicHandle, int32_t);
+    } damages[] = {
+        {"bits offset past the end", [](PicHandle p, int32_t) { (*p)->bitsOffset = 1 << 20; }},
+        {"negative bits offset", [](PicHandle p, int32_t) { (*p)->bitsOffset = -8; }},
+        {"metafile length past the handle",
+         [](PicHandle p, int32_t) { std::memset(reinterpret_cast<char*>(*p) + 24 + 48, 0x7F, 4); }},
+        {"first record size huge",
+         [](PicHandle p, int32_t) {
+             char* bits = reinterpret_cast<char*>(*p) + 24;
+             uint32_t headerSize;
+             std::memcpy(&headerSize, bits + 4, 4);
+             std::memset(bits + headerSize + 4, 0x7F, 4);
+         }},
+        {"unknown kind", [](PicHandle p, int32_t) { (*p)->kind = 9; }},
+    };
+    for (const Damage& d : damages) {
+        Handle copy = nullptr;
+        ASSERT_EQ(MemCopyHandle(reinterpret_cast<Handle>(pic), &copy), 0);
+        PicHandle bad = reinterpret_cast<PicHandle>(copy);
+        d.apply(bad, size);
+        World target(20, 20);
+        DrawPicture(bad, &frame);
+        EXPECT_EQ(target.at(10, 10), 0xFFFFFFu) << d.name;
+        SInt32 out = 0;
+        std::vector<char> buffer(100000);
+        EXPECT_FALSE(PictToDIBitmap(bad, nullptr, buffer.data(), &out, 24, 20, 20, 0, 0)) << d.name;
+        KillPicture(bad);
+    }
+    KillPicture(pic);
+}
+
+TEST(Pictures, BitmapPicturesAndDibConversions)
+{
+    World world(30, 20);
+    RGBColor green = {0, 0xFFFF, 0};
+    RGBForeColor(&green);
+    Rect frame = {0, 0, 20, 30};
+    PicHandle pic = OpenPictureScreenResolution(&frame);
+    PaintRect(&frame);
+    ClosePicture();
+
+    PicHandle dibPict = nullptr;
+    ASSERT_TRUE(PictToDIBPict(pic, nullptr, &dibPict, 30, 20));
+    EXPECT_EQ((*dibPict)->kind, 0);
+    EXPECT_EQ((*dibPict)->transferMode, kDitherCopyMode);
+    EXPECT_EQ((*dibPict)->picFrame.right, 30);
+    EXPECT_EQ((*dibPict)->picFrame.bottom, 20);
+
+    // Depth 0 at its own size without a rectangle: the stored DIB unchanged.
+    SInt32 size = 0;
+    ASSERT_TRUE(PictToDIBitmap(dibPict, nullptr, nullptr, &size, 0, 30, 20, 0, 0));
+    EXPECT_EQ(size, SizeOf(dibPict) - 24);
+    std::vector<char> same(static_cast<size_t>(size));
+    ASSERT_TRUE(PictToDIBitmap(dibPict, nullptr, same.data(), &size, 0, 30, 20, 0, 0));
+    EXPECT_EQ(std::memcmp(same.data(), reinterpret_cast<char*>(*dibPict) + 24, size_t(size)), 0);
+
+    Ptr dib = nullptr, file = nullptr;
+    SInt32 fileSize = 0;
+    ASSERT_TRUE(GetDIBitmap(dibPict, &dib, &size, &file, &fileSize, 24, 0, 0));
+    EXPECT_EQ(fileSize, 14);
+    EXPECT_EQ(std::memcmp(file, "BM", 2), 0);
+    uint32_t total, bitsAt;
+    std::memcpy(&total, file + 2, 4);
+    std::memcpy(&bitsAt, file + 10, 4);
+    EXPECT_EQ(total, 14u + 40u + 92u * 20u);
+    EXPECT_EQ(bitsAt, 54u);
+    MemDisposePtr(&dib);
+    MemDisposePtr(&file);
+
+    // The bitmap picture draws the same green.
+    RGBColor black = {0, 0, 0};
+    RGBForeColor(&black);
+    World target(30, 20);
+    DrawPicture(dibPict, &frame);
+    EXPECT_EQ(target.at(15, 10), 0x00FF00u);
+    KillPicture(dibPict);
+    KillPicture(pic);
+}

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "include/quickdraw.h"
+#include "include/text.h"
+#include "qdfixture.h"
+
+namespace {
+
+using qdtest::MemoryPort;
+
+SInt16 ExportedSize(const char* name)
+{
+    return *reinterpret_cast<SInt16*>(GetProcAddress(GetModuleHandleA("TBX"), name));
+}
+
+TEST(Text, DrawingAdvancesThePen)
+{
+    MemoryPort m(200, 40);
+    TextSize(14);
+    MMoveTo(5, 25);
+    const unsigned char hello[] = "\x05Hello";
+    SInt16 width = StringWidth(hello);
+    EXPECT_GT(width, 10);
+    DrawString(hello);
+    EXPECT_EQ(m.port()->pnLoc.h, 5 + width);
+    EXPECT_GT(m.count(0), 20);
+    EXPECT_EQ(stringwidth("Hello"), width);
+    EXPECT_EQ(TextWidth("xxHello", 2, 5), width);
+
+    FontInfo info = {};
+    GetFontInfo(&info);
+    EXPECT_GT(info.ascent, 5);
+    EXPECT_GE(info.descent, 1);
+}
+
+TEST(Text, ControlBytesDroppedAndTabsAsSpaces)
+{
+    MemoryPort m(200, 40);
+    MMoveTo(2, 25);
+    MDrawText("AB\tC\r", 0, 5);
+    uint64_t drawn = m.hash();
+    SInt16 end = m.port()->pnLoc.h;
+    m.clear();
+    MMoveTo(2, 25);
+    drawstring("AB C");
+    EXPECT_EQ(m.hash(), drawn);
+    EXPECT_EQ(m.port()->pnLoc.h, end);
+}
+
+TEST(Text, WidthAdjusting)
+{
+    MemoryPort m(300, 40);
+    struct Case {
+        const char* text;
+        SInt16 width;
+        bool adjusted;
+    } cases[] = {{"ABCD", 120, true}, {"ABCD", 20, true}, {"A", 80, false}, {"ABCD", 0, false}};
+    for (const Case& c : cases) {
+        MMoveTo(10, 25);
+        DrawTextExt(c.text, 0, SInt16(std::strlen(c.text)), c.width);
+        SInt16 want = c.adjusted ? c.width : stringwidth(c.text);
+        EXPECT_EQ(m.port()->pnLoc.h - 10, want) << c.text << " " << c.width;
+    }
+}
+
+TEST(Text, AngleKeepsThePenWhenRotated)
+{
+    MemoryPort m(100, 100);
+    TextAngle(0.0005);  // within the tolerance: still upright
+    MMoveTo(10, 50);
+    drawstring("Mg");
+    EXPECT_GT(m.port()->pnLoc.h, 10);
+    TextAngle(90);
+    MMoveTo(10, 50);
+    drawstring("Mg");
+    EXPECT_EQ(m.port()->pnLoc.h, 10);
+    TextAngle(0);
+}
+
+TEST(Fonts, MakeFontStylesAndAngles)
+{
+    qdtest::StartQuickDraw();
+    HFONT f = MakeFont(0, bold, 0, 0);
+    ASSERT_NE(f, nullptr);
+    LOGFONTA lf = {};
+    GetObjectA(f, sizeof lf, &lf);
+    SInt16 largeSize = ExportedSize("FontSize_12"), smallSize = ExportedSize("FontSize_9");
+    EXPECT_EQ(lf.lfHeight, -largeSize);
+    EXPECT_EQ(lf.lfWeight, largeSize > smallSize ? FW_BOLD : FW_SEMIBOLD);
+    DeleteObject(f);
+    f = MakeFont(10, italic | underline, 2, M_PI / 2);
+    GetObjectA(f, sizeof lf, &lf);
+    EXPECT_EQ(lf.lfEscapement, 900);
+    EXPECT_EQ(lf.lfOrientation, 900);
+    EXPECT_TRUE(lf.lfItalic);
+    EXPECT_TRUE(lf.lfUnderline);
+    EXPECT_EQ(lf.lfWeight, FW_NORMAL);
+    DeleteObject(f);
+}
+
+TEST(Fonts, TableLookupsAndSubstitutes)
+{
+    qdtest::StartQuickDraw();
+    char name[80] = "x";
+    getfontname(-1, name);
+    EXPECT_STREQ(name, "");
+    getfontname(0, name);
+    EXPECT_STRNE(name, "");
+    SInt16 count = AddSubstFont(nullptr, 0);
+    EXPECT_GE(count, 2);
+    EXPECT_EQ(AddSubstFont("Nowhere Sans", 0), count);
+    EXPECT_EQ(AddSubstFont("Nowhere Sans", 0), count + 1);
+    EXPECT_EQ(AddSubstFont(nullptr, 0), count + 2);
+    HFONT sub = MakeFont(12, 0, count, 0);  // a substitute number makes a font
+    EXPECT_NE(sub, nullptr);
+    DeleteObject(sub);
+    if (count > 2) {
+        getfontname(2, name);
+        SInt16 number = -1;
+        getfnum(name, &number);
+        EXPECT_EQ(number, 2);
+        EXPECT_TRUE(RealFont(2, 12));
+    }
+    SInt16 number = -1;
+    getfnum("No Such Face At All", &number);
+    EXPECT_EQ(number, 0);
+    EXPECT_FALSE(RealFont(count + 50, 12));
+    char face[40];
+    UInt8 charset = 9;
+    GetWindowsFontAttribs(-3, face, &charset);
+    EXPECT_STREQ(face, "");
+    EXPECT_EQ(charset, 0);
+}
+
+TEST(Script, CodesAndBytes)
+{
+    qdtest::StartQuickDraw();
+    if (GetACP() == 1252) {
+        EXPECT_EQ(GetSysScriptCode(), 0);
+    }
+    EXPECT_EQ(FontToScript(-5), 32);
+    EXPECT_EQ(CharByte("abc", 1), 0);
+    EXPECT_EQ(GetSysDirection(), 0);
+    EXPECT_EQ(GetScriptManagerVariable(3), 0);
+    EXPECT_GT(GetMBarHeight(), 0);
+}
+
+TEST(Script, InternationalRecords)
+{
+    Handle numbers = GetIntlResource(0);
+    ASSERT_NE(numbers, nullptr);
+    EXPECT_NE((*numbers)[0], 0);  // a decimal point
+    Handle names = GetIntlResource(1);
+    ASSERT_NE(names, nullptr);
+    const unsigned char* sunday = reinterpret_cast<const unsigned char*>(*names);
+    EXPECT_GT(sunday[0], 0);
+    EXPECT_LE(sunday[0], 14);
+    EXPECT_EQ(static_cast<UInt8>((*names)[304 + 3]), 3);  // abbrLen
+    EXPECT_EQ(GetIntlResource(2), nullptr);
+}
+
+}  // namespace
