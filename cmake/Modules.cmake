@@ -259,6 +259,6 @@ function(sw_add_fuzz name)
     target_link_libraries(${name} PRIVATE ${A_LINK})
     set(scratch "${CMAKE_BINARY_DIR}/fuzz-scratch/${name}")
     add_test(NAME fuzz.${name}
-        COMMAND sh -c "mkdir -p '${scratch}' && exec '$<TARGET_FILE:${name}>' -max_total_time=${SW_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048 '${scratch}' '${corpus}'")
+        COMMAND sh -c "mkdir -p '${scratch}' && exec '$<TARGET_FILE:${name}>' -max_total_time=${SW_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048 -artifact_prefix='${scratch}/' '${scratch}' '${corpus}'")
     set_tests_properties(fuzz.${name} PROPERTIES LABELS "fuzz" TIMEOUT 300)
 endfunction()

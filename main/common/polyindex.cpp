@@ -5,90 +5,144 @@
 
 namespace {
 
-constexpr int32_t kMaxCellsPerSide = 4096;
+constexpr int32_t kLeafSize = 4;
+
+bool BoxesMeet(const BoxType& a, const BoxType& b)
+{
+    return a.xMin <= b.xMax && b.xMin <= a.xMax && a.yMin <= b.yMax && b.yMin <= a.yMax;
+}
+
+// Whether the segment from a along d (t in 0..1) meets box b.
+bool SegmentMeets(const Coord& a, const Coord& d, const BoxType& b)
+{
+    double t0 = 0.0, t1 = 1.0;
+    const double p[4] = {-d.x, d.x, -d.y, d.y};
+    const double q[4] = {a.x - b.xMin, b.xMax - a.x, a.y - b.yMin, b.yMax - a.y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0)
+                return false;
+            continue;
+        }
+        double t = q[i] / p[i];
+        if (p[i] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}
 
 }  // namespace
 
-EdgeGrid::EdgeGrid(const BoxType& box, int32_t edgeCount) : box_(box)
+EdgeIndex::EdgeIndex(const BoxType&, int32_t edgeCount)
 {
-    double w = std::max(box.xMax - box.xMin, 1e-9);
-    double h = std::max(box.yMax - box.yMin, 1e-9);
-    double side = std::sqrt(std::max<double>(edgeCount, 1));
-    // Cells about square, about one per edge.
-    double aspect = w / h;
-    nx_ = int32_t(std::clamp(side * std::sqrt(aspect), 1.0, double(kMaxCellsPerSide)));
-    ny_ = int32_t(std::clamp(side / std::sqrt(aspect), 1.0, double(kMaxCellsPerSide)));
-    cw_ = w / nx_;
-    ch_ = h / ny_;
-    cells_.resize(size_t(nx_) * size_t(ny_));
+    ids_.reserve(size_t(std::max(edgeCount, 0)));
+    boxes_.reserve(size_t(std::max(edgeCount, 0)));
 }
 
-int32_t EdgeGrid::CellX(double x) const
+void EdgeIndex::Insert(int32_t edge, const BoxType& b)
 {
-    double c = std::floor((x - box_.xMin) / cw_);
-    return int32_t(std::clamp(c, 0.0, double(nx_ - 1)));
+    ids_.push_back(edge);
+    boxes_.push_back(b);
+    built_ = false;
 }
 
-int32_t EdgeGrid::CellY(double y) const
+int32_t EdgeIndex::BuildRange(int32_t first, int32_t count)
 {
-    double c = std::floor((y - box_.yMin) / ch_);
-    return int32_t(std::clamp(c, 0.0, double(ny_ - 1)));
+    Node node{};
+    InitBoundBox(&node.box);
+    for (int32_t k = first; k < first + count; ++k)
+        UnionBox(&boxes_[size_t(order_[size_t(k)])], &node.box);
+    const int32_t at = int32_t(nodes_.size());
+    nodes_.push_back(node);
+    if (count <= kLeafSize) {
+        nodes_[size_t(at)].first = first;
+        nodes_[size_t(at)].count = count;
+        return at;
+    }
+    // Split at the median of the box centres along the longer side.
+    const bool alongX = node.box.xMax - node.box.xMin >= node.box.yMax - node.box.yMin;
+    auto centre = [&](int32_t k) {
+        const BoxType& b = boxes_[size_t(k)];
+        return alongX ? b.xMin + b.xMax : b.yMin + b.yMax;
+    };
+    const int32_t half = count / 2;
+    std::nth_element(order_.begin() + first, order_.begin() + first + half, order_.begin() + first + count,
+                     [&](int32_t x, int32_t y) { return centre(x) < centre(y); });
+    const int32_t left = BuildRange(first, half);
+    const int32_t right = BuildRange(first + half, count - half);
+    nodes_[size_t(at)].count = -1;
+    nodes_[size_t(at)].left = left;
+    nodes_[size_t(at)].right = right;
+    return at;
 }
 
-void EdgeGrid::Insert(int32_t edge, const BoxType& b)
+void EdgeIndex::Build()
 {
-    if (size_t(edge) >= stamp_.size())
-        stamp_.resize(size_t(edge) + 1, 0);
-    for (int32_t y = CellY(b.yMin); y <= CellY(b.yMax); ++y)
-        for (int32_t x = CellX(b.xMin); x <= CellX(b.xMax); ++x)
-            cells_[size_t(y) * size_t(nx_) + size_t(x)].push_back(edge);
+    order_.resize(ids_.size());
+    for (size_t k = 0; k < order_.size(); ++k)
+        order_[k] = int32_t(k);
+    nodes_.clear();
+    nodes_.reserve(2 * ids_.size() / kLeafSize + 2);
+    if (!ids_.empty())
+        BuildRange(0, int32_t(ids_.size()));
+    built_ = true;
 }
 
-void EdgeGrid::Collect(int32_t cx, int32_t cy, std::vector<int32_t>* out)
+void EdgeIndex::Query(const BoxType& box, std::vector<int32_t>* out)
 {
-    for (int32_t e : cells_[size_t(cy) * size_t(nx_) + size_t(cx)]) {
-        if (stamp_[size_t(e)] != pass_) {
-            stamp_[size_t(e)] = pass_;
-            out->push_back(e);
+    out->clear();
+    if (!built_)
+        Build();
+    if (nodes_.empty())
+        return;
+    int32_t stack[128];
+    int depth = 0;
+    stack[depth++] = 0;
+    while (depth > 0) {
+        const Node& n = nodes_[size_t(stack[--depth])];
+        if (!BoxesMeet(n.box, box))
+            continue;
+        if (n.count >= 0) {
+            for (int32_t k = n.first; k < n.first + n.count; ++k)
+                if (BoxesMeet(boxes_[size_t(order_[size_t(k)])], box))
+                    out->push_back(ids_[size_t(order_[size_t(k)])]);
+        } else {
+            stack[depth++] = n.left;
+            stack[depth++] = n.right;
         }
     }
+    std::sort(out->begin(), out->end());
 }
 
-void EdgeGrid::Finish(std::vector<int32_t>* out) { std::sort(out->begin(), out->end()); }
-
-void EdgeGrid::Query(const BoxType& b, std::vector<int32_t>* out)
+void EdgeIndex::QuerySegment(const Coord& a, const Coord& b, std::vector<int32_t>* out)
 {
     out->clear();
-    ++pass_;
-    for (int32_t y = CellY(b.yMin); y <= CellY(b.yMax); ++y)
-        for (int32_t x = CellX(b.xMin); x <= CellX(b.xMax); ++x)
-            Collect(x, y, out);
-    Finish(out);
-}
-
-void EdgeGrid::QuerySegment(const Coord& a, const Coord& b, std::vector<int32_t>* out)
-{
-    out->clear();
-    ++pass_;
-    // Walk the cells the segment crosses (clamped to the grid), widened by
-    // one cell on each side so that edges touching the walked cells' borders
-    // are never missed through rounding.
-    double dx = b.x - a.x, dy = b.y - a.y;
-    double len = std::hypot(dx / cw_, dy / ch_);
-    int32_t steps = int32_t(std::min(std::ceil(len * 2.0) + 1.0, double(4 * (nx_ + ny_) + 2)));
-    int32_t lastX = -2, lastY = -2;
-    for (int32_t s = 0; s <= steps; ++s) {
-        double t = steps ? double(s) / steps : 0.0;
-        int32_t cx = CellX(a.x + dx * t), cy = CellY(a.y + dy * t);
-        if (cx == lastX && cy == lastY)
+    if (!built_)
+        Build();
+    if (nodes_.empty())
+        return;
+    const Coord d{b.x - a.x, b.y - a.y};
+    int32_t stack[128];
+    int depth = 0;
+    stack[depth++] = 0;
+    while (depth > 0) {
+        const Node& n = nodes_[size_t(stack[--depth])];
+        if (!SegmentMeets(a, d, n.box))
             continue;
-        lastX = cx;
-        lastY = cy;
-        for (int32_t y = std::max(cy - 1, 0); y <= std::min(cy + 1, ny_ - 1); ++y)
-            for (int32_t x = std::max(cx - 1, 0); x <= std::min(cx + 1, nx_ - 1); ++x)
-                Collect(x, y, out);
+        if (n.count >= 0) {
+            for (int32_t k = n.first; k < n.first + n.count; ++k)
+                if (SegmentMeets(a, d, boxes_[size_t(order_[size_t(k)])]))
+                    out->push_back(ids_[size_t(order_[size_t(k)])]);
+        } else {
+            stack[depth++] = n.left;
+            stack[depth++] = n.right;
+        }
     }
-    Finish(out);
+    std::sort(out->begin(), out->end());
 }
 
 PointGrid::PointGrid(const Coord* points, int32_t first, int32_t last, double h)

@@ -1,6 +1,6 @@
-// Uniform grids that let the polygon operations find the few edges or
-// points near a place instead of testing all of them; large polygons stay
-// near n log n where the plain pairwise tests would be quadratic.
+// Indexes that let the polygon operations find the few edges or points near
+// a place instead of testing all of them; large polygons stay near n log n
+// where the plain pairwise tests would be quadratic.
 #pragma once
 
 #include <cstdint>
@@ -8,29 +8,32 @@
 
 #include "coords.h"
 
-class EdgeGrid {
+// Edges in a bounding-volume tree: boxes are added, then queries find the
+// edges whose boxes meet a box or a segment in about log n steps plus the
+// edges found, however unevenly the edges are spread.
+class EdgeIndex {
 public:
-    // box of all edges; roughly one cell per edge.
-    EdgeGrid(const BoxType& box, int32_t edgeCount);
+    EdgeIndex(const BoxType& box, int32_t edgeCount);
     void Insert(int32_t edge, const BoxType& edgeBox);
     // Edges whose boxes may meet box, each once, in ascending order.
     void Query(const BoxType& box, std::vector<int32_t>* out);
-    // Edges in the cells that the segment from a to b passes, each once,
-    // in ascending order.
+    // Edges whose boxes the segment from a to b meets, ascending.
     void QuerySegment(const Coord& a, const Coord& b, std::vector<int32_t>* out);
 
 private:
-    int32_t CellX(double x) const;
-    int32_t CellY(double y) const;
-    void Collect(int32_t cx, int32_t cy, std::vector<int32_t>* out);
-    void Finish(std::vector<int32_t>* out);
+    struct Node {
+        BoxType box;
+        int32_t first, count;  // leaf: range of order_; inner: count = -1
+        int32_t left, right;
+    };
+    void Build();
+    int32_t BuildRange(int32_t first, int32_t count);
 
-    BoxType box_;
-    int32_t nx_, ny_;
-    double cw_, ch_;
-    std::vector<std::vector<int32_t>> cells_;
-    std::vector<uint32_t> stamp_;
-    uint32_t pass_ = 0;
+    std::vector<int32_t> ids_;
+    std::vector<BoxType> boxes_;
+    std::vector<int32_t> order_;
+    std::vector<Node> nodes_;
+    bool built_ = false;
 };
 
 class PointGrid {

@@ -326,7 +326,7 @@ int16_t PolyMapBooleanResult(PolyDesc* desc, int32_t pieceCount, Handle memoList
         BoxType all;
         InitBoundBox(&all);
         PolyBoundBox(desc, oc, oa, &all);
-        EdgeGrid oldEdges(all, on);
+        EdgeIndex oldEdges(all, on);
         auto arcOfOld = [&](int32_t j) {
             GenArc g;
             double t = oa[arcOf[size_t(j)]].arcAngle;

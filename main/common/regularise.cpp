@@ -26,7 +26,8 @@ struct PolyGeom {
     std::vector<int32_t> contourOf;  // contour of coordinate i
     std::vector<uint8_t> isEnd;      // i is a contour end (0 included)
     std::vector<double> areas;       // signed area per contour before the edit
-    std::unique_ptr<EdgeGrid> grid;
+    std::unique_ptr<EdgeIndex> grid;
+    BoxType gridBox{0, 0, 1, 1};
 
     PolyGeom(const PolyDesc* d, const Coord* coords, const int32_t* pends, const PolyArc* a)
         : desc(d), c(coords), e(pends), arcs(a)
@@ -96,7 +97,8 @@ struct PolyGeom {
             }
         if (edges == 0)
             SetBox(&all, 0, 0, 1, 1);
-        grid = std::make_unique<EdgeGrid>(all, edges);
+        gridBox = all;
+        grid = std::make_unique<EdgeIndex>(all, edges);
         for (int32_t i = 1; i < desc->nCoords; ++i)
             if (IsEdge(i))
                 grid->Insert(i, EdgeBox(i));
@@ -181,16 +183,17 @@ void ComposeOldToNew(const std::vector<int32_t>& map)
 }
 
 struct ProbeCount {
-    int32_t parity = 0;    // crossings, 1 at an edge's end point, 2 elsewhere
-    double winding = 0.0;  // winding number of the own contour at the start
+    int32_t parity = 0;         // two per crossing
+    double winding = 0.0;       // winding number of the own contour on the probe's side
+    double otherWinding = 0.0;  // and on the other side of the edge
 };
 
 // Counts what the probe from s along unit direction u (length 2d) crosses.
-ProbeCount Probe(const PolyGeom& g, int32_t i, const Coord& s, const Coord& u, double d,
+ProbeCount Probe(const PolyGeom& g, int32_t i, const Coord& s, const Coord& u, double length,
                  std::vector<int32_t>* cands)
 {
     const Coord* c = g.c;
-    const Sector probe{s, Coord{s.x + u.x * 2.0 * d, s.y + u.y * 2.0 * d}};
+    const Sector probe{s, Coord{s.x + u.x * length, s.y + u.y * length}};
     const int32_t contour = g.contourOf[size_t(i)];
     ProbeCount r;
     auto countEdge = [&](int32_t j) {
@@ -225,15 +228,9 @@ ProbeCount Probe(const PolyGeom& g, int32_t i, const Coord& s, const Coord& u, d
             r.winding += cross > 0.0 ? 1.0 : (cross < 0.0 ? -1.0 : 0.0);
         }
     };
-    if (g.grid) {
-        g.grid->QuerySegment(probe.c1, probe.c2, cands);
-        for (int32_t j : *cands)
-            countEdge(j);
-    } else {
-        for (int32_t j = 1; j < g.desc->nCoords; ++j)
-            if (g.IsEdge(j))
-                countEdge(j);
-    }
+    g.grid->QuerySegment(probe.c1, probe.c2, cands);
+    for (int32_t j : *cands)
+        countEdge(j);
     return r;
 }
 
@@ -262,17 +259,44 @@ bool EdgeIsBoundaryIn(const PolyGeom& g, int32_t i, bool ccw, double d,
     }
     const Coord perp = PerpVector(chord.x, chord.y);
     const Coord left = UnitVector(perp.x, perp.y);
-    ProbeCount onLeft = Probe(g, i, s, left, d, cands);
-    const double wLeft = std::fabs(onLeft.winding);
-    const double wRight = std::fabs(onLeft.winding - 1.0);
     const bool outer = g.contourOf[size_t(i)] == 1;
-    bool noMaterialLeft;
-    if (wLeft == wRight)
-        noMaterialLeft = outer ? !ccw : ccw;  // undecided: the contour's orientation
-    else
-        noMaterialLeft = outer ? wLeft < wRight : wLeft > wRight;
-    const ProbeCount used =
-        noMaterialLeft ? onLeft : Probe(g, i, s, Coord{-left.x, -left.y}, d, cands);
+    // Direction of travel of the edge at s.
+    Coord tangent = chord;
+    if (g.IsArc(i)) {
+        Coord centre;
+        ArcGetOrigo(&c[i], &c[i + 1], g.Angle(i), &centre);
+        Coord radial{s.x - centre.x, s.y - centre.y};
+        tangent = g.Angle(i) > 0.0 ? Coord{-radial.y, radial.x} : Coord{radial.y, -radial.x};
+    }
+    // Crossings and windings do not depend on the direction of a probe, only
+    // on the side of the edge it leaves into; an axis direction on that side
+    // that reaches the edge of the polygon's box soonest keeps probes short.
+    auto probeInto = [&](const Coord& side) {
+        const Coord axes[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        const double room[4] = {g.gridBox.xMax - s.x, s.x - g.gridBox.xMin, g.gridBox.yMax - s.y,
+                                s.y - g.gridBox.yMin};
+        int best = -1;
+        for (int k = 0; k < 4; ++k)
+            if (MulsVectors(axes[k].x, axes[k].y, side.x, side.y) >= 0.3 && (best < 0 || room[k] < room[best]))
+                best = k;
+        const Coord dir = axes[best];
+        ProbeCount r = Probe(g, i, s, dir, std::max(room[best], 0.0) + 0.01 * d + 1.0, cands);
+        // Winding on the other side of edge i: the same probe, one crossing more.
+        double cross = MulvVectors(dir.x, dir.y, tangent.x, tangent.y);
+        r.otherWinding = r.winding + (cross > 0.0 ? 1.0 : -1.0);
+        return r;
+    };
+    // First the side the contour's orientation names; the winding numbers
+    // tell whether it really is the side without material.
+    const bool guessLeft = outer ? !ccw : ccw;
+    const Coord side = guessLeft ? left : Coord{-left.x, -left.y};
+    const ProbeCount first = probeInto(side);
+    const double wThis = std::fabs(first.winding);
+    const double wOther = std::fabs(first.otherWinding);
+    bool noMaterialHere = true;  // undecided: the orientation's side
+    if (wThis != wOther)
+        noMaterialHere = outer ? wThis < wOther : wThis > wOther;
+    const ProbeCount used = noMaterialHere ? first : probeInto(Coord{-side.x, -side.y});
     return (used.parity / 2) % 2 == 0;
 }
 
@@ -455,6 +479,7 @@ bool EdgeIsBoundary(const PolyDesc* desc, int32_t i, const Coord* coords, const 
     PolyGeom g(desc, coords, pends, arcs);
     if (!g.IsEdge(i))
         return false;
+    g.BuildGrid();
     std::vector<int32_t> cands;
     return EdgeIsBoundaryIn(g, i, counterclockwise, d, &cands);
 }

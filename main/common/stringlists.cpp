@@ -56,8 +56,14 @@ void Shorten(const std::string& s, char* buffer, int32_t size, bool middle)
     std::snprintf(buffer, size_t(size), "%s", out.c_str());
 }
 
-// The path part of a library entry.
-const char* EntryPath(const std::string& entry) { return entry.size() > 5 ? entry.c_str() + 5 : ""; }
+// The path part of a library entry, without its final separator.
+std::string EntryPath(const std::string& entry)
+{
+    std::string path = entry.size() > 5 ? entry.substr(5) : std::string();
+    while (!path.empty() && (path.back() == '\\' || path.back() == '/'))
+        path.pop_back();
+    return path;
+}
 
 RememberedLists lists = {nullptr, nullptr, kURLMaxDefault, kLibraryMaxDefault};
 
@@ -146,7 +152,7 @@ int16_t AddLibraryEntry(const char* path, uint16_t flags)
     std::vector<std::string> items = Items(lists.libraries);
     std::vector<std::string> kept;
     for (const std::string& s : items)
-        if (!CHEqualFileNames(EntryPath(s), entry + 5))
+        if (!CHEqualFileNames(EntryPath(s).c_str(), EntryPath(entry).c_str()))
             kept.push_back(s);
     if (kept.size() != items.size() && !Store(&lists.libraries, kept))
         return -1;

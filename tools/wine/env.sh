@@ -22,11 +22,12 @@ sw_wine_env() {
 }
 
 sw_wine_prefix() {
-    [ -f "$WINEPREFIX/.sw-ready" ] && return 0
+    [ -f "$WINEPREFIX/.sw-ready-2" ] && return 0
     mkdir -p "$(dirname "$WINEPREFIX")"
     (
         flock 9
-        if [ ! -f "$WINEPREFIX/.sw-ready" ]; then
+        if [ ! -f "$WINEPREFIX/.sw-ready-2" ]; then
+            [ -d "$WINEPREFIX" ] && "$SW_WINESERVER" -k 2>/dev/null
             rm -rf "$WINEPREFIX"
             echo "Making Wine prefix $WINEPREFIX ($1 graphics driver)" >&2
             DISPLAY= wineboot -i >/dev/null 2>&1
@@ -34,9 +35,9 @@ sw_wine_prefix() {
             # A crash ends the program with its exception code at once,
             # instead of starting the debugger.
             wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
-            wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f >/dev/null 2>&1
+            wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d "" /f >/dev/null 2>&1
             "$SW_WINESERVER" -w
-            touch "$WINEPREFIX/.sw-ready"
+            touch "$WINEPREFIX/.sw-ready-2"
         fi
     ) 9>"$WINEPREFIX.lock"
 }

@@ -26,13 +26,15 @@ using BMulti = bg::model::multi_polygon<BPolygon>;
 
 namespace {
 
-// A star: radii alternate between 100 and 80, counterclockwise, closed.
+// A wavy ring of radius 100 +- 5, counterclockwise, closed: edges stay
+// short against the polygon, as in drawn outlines. (A star whose spikes keep
+// their length while n grows makes every edge's box overlap O(n) others.)
 std::vector<Coord> Star(int n)
 {
     std::vector<Coord> c{{0, 0}};
     for (int i = 0; i < n; ++i) {
         double a = kTwoPi * i / n;
-        double r = (i % 2) ? 80.0 : 100.0;
+        double r = 100.0 + 5.0 * std::sin(12.0 * a);
         c.push_back({r * std::cos(a), r * std::sin(a)});
     }
     c.push_back(c[1]);
@@ -122,14 +124,13 @@ void BM_OffsetContour(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
-// Boost: union with nothing re-nodes and dissolves the polygon.
+// Boost: the union of the polygon with itself nodes and traces it.
 void BM_BoostUnion(benchmark::State& state)
 {
     BPolygon p = BoostStar(int(state.range(0)));
-    BMulti none;
     for (auto _ : state) {
         BMulti out;
-        bg::union_(p, none, out);
+        bg::union_(p, p, out);
         benchmark::DoNotOptimize(out);
     }
     state.SetComplexityN(state.range(0));

@@ -39,8 +39,9 @@ Bytes Read(const Bytes& file, bmpfile::ReadStatus expect = bmpfile::ReadStatus::
 {
     Bytes dib{1, 2, 3};
     EXPECT_EQ(bmpfile::ReadBitmapFile(file.data(), file.size(), &dib), expect);
-    if (expect != bmpfile::ReadStatus::Ok)
+    if (expect != bmpfile::ReadStatus::Ok) {
         EXPECT_TRUE(dib.empty());
+    }
     return dib;
 }
 

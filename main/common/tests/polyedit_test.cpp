@@ -83,7 +83,6 @@ TEST_F(PolyEditTest, ArcChangesAndVertexMoves)
         const Coord* c = HandleData<Coord>(h.c);
         EXPECT_EQ(c[d.nCoords].x, c[1].x);
         EXPECT_EQ(c[d.nCoords].y, c[1].y);
-        EditPoly check(kSquare);
         EXPECT_NEAR(ContourArea(c, nullptr, 1, d.nCoords, 0), 110.0, 1e-9);
     }
 }

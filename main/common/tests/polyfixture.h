@@ -63,7 +63,6 @@ struct EditPoly {
     const Coord* C() const { return HandleData<Coord>(coords); }
     const int32_t* E() const { return HandleData<int32_t>(pends); }
     const PolyArc* A() const { return HandleData<PolyArc>(arcs); }
-    int32_t Ends(int k) const { return E()[k]; }
 };
 
 class PolyTest : public ::testing::Test {

@@ -1,3 +1,5 @@
+#include <random>
+
 #include "polyfixture.h"
 #include "regularise.h"
 
@@ -185,4 +187,35 @@ TEST_F(PolyTest, VertexMapsFollowTheRegularisation)
         EXPECT_EQ(p.C()[n].x, was.x);
         EXPECT_EQ(p.C()[n].y, was.y);
     }
+}
+
+// Random polygons, self-crossing as they come: whatever the regulariser
+// keeps is closed contours whose rings do not cross themselves.
+TEST_F(PolyTest, RandomPolygonsComeOutAsSimpleContours)
+{
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> coord(0.0, 100.0);
+    int simple = 0;
+    for (int n = 0; n < 150; ++n) {
+        std::vector<Coord> ring;
+        for (int i = 0; i < 7; ++i)
+            ring.push_back({std::round(coord(random)), std::round(coord(random))});
+        ring.push_back(ring.front());
+        EditPoly p(TestPoly{{ring}, {}});
+        int16_t r = Regularise(p);
+        ASSERT_TRUE(r == kPolyOk || r == kPolySplit || r == kPolyVanished) << n << ": " << r;
+        if (r == kPolyVanished)
+            continue;
+        ASSERT_EQ(p.E()[p.desc.nSubPolys], p.desc.nCoords) << n;
+        for (int32_t k = 1; k <= p.desc.nSubPolys; ++k) {
+            const int32_t first = p.E()[k - 1] + 1, last = p.E()[k];
+            ASSERT_GE(last - first, 3) << n;
+            EXPECT_EQ(p.C()[first].x, p.C()[last].x) << n;
+            EXPECT_EQ(p.C()[first].y, p.C()[last].y) << n;
+            auto b = BoostRing(std::vector<Coord>(p.C() + first, p.C() + last + 1));
+            EXPECT_FALSE(bg::intersects(b)) << n << " contour " << k;
+            ++simple;
+        }
+    }
+    EXPECT_GT(simple, 150);
 }

@@ -6,6 +6,9 @@
 // so every entry carries the table convention.
 #pragma once
 
+#ifndef NOMINMAX
+#define NOMINMAX  // std::min and std::max stay usable
+#endif
 #include <windows.h>
 
 #include "include/files.h"

@@ -133,6 +133,11 @@ bool FixedEntry(IdTable& table, const FileLocation& location, bool folder, int16
 
 FolderEntry* FI2GetFolderRec(int16_t id)
 {
+    static FolderEntry noTable;
+    if (!folders.entries) {
+        noTable = {};
+        return &noTable;
+    }
     if (id < 1 || id > folders.highest)
         id = 0;
     return reinterpret_cast<FolderEntry*>(EntryAt(folders, id));
@@ -140,6 +145,13 @@ FolderEntry* FI2GetFolderRec(int16_t id)
 
 FileEntry* FI2GetFileRec(int16_t id)
 {
+    // Before FI2Init every id is the invalid file.
+    static FileEntry noTable;
+    if (!files.entries) {
+        noTable = {};
+        noTable.lastError = kFileNotFound;
+        return &noTable;
+    }
     if (id < 1 || id > files.highest)
         id = 0;
     return reinterpret_cast<FileEntry*>(EntryAt(files, id));

@@ -5,7 +5,6 @@
 
 #include "chstrings.h"
 #include "client.h"
-#include "datetime_interface.h"
 #include "filelayer.h"
 
 #include <cstdio>
@@ -54,22 +53,8 @@ void CopyName(char* destination, const char* source, size_t maximum)
     destination[length] = 0;
 }
 
-// Dates of the file system (local seconds since 1904) in the program's
-// form (seconds since 1970, universal time), when the date interface is bound.
-uint32_t ProgramDate(uint32_t fileSystemDate)
-{
-    auto dt = static_cast<const DTInterface*>(vnclient::interfaces[vnclient::kDT01]);
-    uint32_t utc = 0;
-    return dt && fileSystemDate && dt->DTLocalMacToUTC(fileSystemDate, &utc) == 0 ? utc : fileSystemDate;
-}
-
-uint32_t FileSystemDate(uint32_t programDate)
-{
-    auto dt = static_cast<const DTInterface*>(vnclient::interfaces[vnclient::kDT01]);
-    uint32_t local = 0;
-    return dt && programDate && dt->DTUTCToLocalMac(programDate, &local) == 0 ? local : programDate;
-}
-
+// TBX's File Manager keeps dates as seconds since 1970, the program's own
+// date form, so they pass unchanged.
 OSErr CatalogByIndex(int16_t vRefNum, int32_t folderId, int16_t index, const char* name, CInfoPBRec& pb,
                      Str255& nameBuffer)
 {
@@ -91,14 +76,14 @@ void FillEntryInfo(const CInfoPBRec& pb, const Str255& name, FileEntryInfo* out)
     ToText(name, out->name, sizeof out->name);
     out->attributes = int16_t(pb.hFileInfo.ioFlAttrib);
     if (folder) {
-        out->creationDate = ProgramDate(pb.dirInfo.ioDrCrDat);
-        out->modificationDate = ProgramDate(pb.dirInfo.ioDrMdDat);
-        out->backupDate = ProgramDate(pb.dirInfo.ioDrBkDat);
+        out->creationDate = pb.dirInfo.ioDrCrDat;
+        out->modificationDate = pb.dirInfo.ioDrMdDat;
+        out->backupDate = pb.dirInfo.ioDrBkDat;
         out->entryCount = int16_t(pb.dirInfo.ioDrNmFls);
     } else {
-        out->creationDate = ProgramDate(pb.hFileInfo.ioFlCrDat);
-        out->modificationDate = ProgramDate(pb.hFileInfo.ioFlMdDat);
-        out->backupDate = ProgramDate(pb.hFileInfo.ioFlBkDat);
+        out->creationDate = pb.hFileInfo.ioFlCrDat;
+        out->modificationDate = pb.hFileInfo.ioFlMdDat;
+        out->backupDate = pb.hFileInfo.ioFlBkDat;
         out->creator = pb.hFileInfo.ioFlFndrInfo.fdCreator;
         out->fileType = pb.hFileInfo.ioFlFndrInfo.fdType;
         out->finderFlags = pb.hFileInfo.ioFlFndrInfo.fdFlags;
@@ -125,8 +110,8 @@ void FillVolume(const HVolumeParam& pb, const Str255& name, int16_t index, Volum
 
 bool IsPlainItemName(const char* name)
 {
-    return name && *name && !std::strpbrk(name, "\\/:") && std::strcmp(name, ".") != 0 &&
-           std::strcmp(name, "..") != 0;
+    return name && *name && strnlen(name, 256) <= 255 && !std::strpbrk(name, "\\/:") &&
+           std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
 }
 
 bool IsLinkPath(const char* path)
@@ -447,9 +432,9 @@ int16_t SetCatalogInfo(int16_t vRefNum, int32_t folderId, const char* name, cons
     if (err)
         return err;
     pb.hFileInfo.ioFlAttrib = SInt8(info->attributes);
-    pb.hFileInfo.ioFlCrDat = FileSystemDate(info->creationDate);
-    pb.hFileInfo.ioFlMdDat = FileSystemDate(info->modificationDate);
-    pb.hFileInfo.ioFlBkDat = FileSystemDate(info->backupDate);
+    pb.hFileInfo.ioFlCrDat = info->creationDate;
+    pb.hFileInfo.ioFlMdDat = info->modificationDate;
+    pb.hFileInfo.ioFlBkDat = info->backupDate;
     if (info->kind == kEntryFile) {
         pb.hFileInfo.ioFlFndrInfo.fdCreator = info->creator;
         pb.hFileInfo.ioFlFndrInfo.fdType = info->fileType;

@@ -4,6 +4,9 @@
 // resource files and the protected folders.  Results are Toolbox codes.
 #pragma once
 
+#ifndef NOMINMAX
+#define NOMINMAX  // std::min and std::max stay usable
+#endif
 #include <windows.h>
 
 #include "include/files.h"
@@ -66,8 +69,8 @@ int16_t GetFolderParentAndName(int16_t vRefNum, int32_t folderId, int32_t* paren
 int16_t GetItemFolderId(int16_t vRefNum, int32_t parent, const char* name, int32_t* id);
 int16_t CopyFork(int16_t source, int16_t destination, char* buffer, int32_t size);
 
-// Whether a name from outside names one item of its folder: not empty, no
-// separator, not "." or "..".
+// Whether a name from outside names one item of its folder: 1 to 255
+// bytes, no separator, not "." or "..".
 bool IsPlainItemName(const char* name);
 // Whether the Win32 path is a link (a reparse point or a Unix symbolic
 // link), which recursive walks never follow.

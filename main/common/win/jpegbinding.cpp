@@ -9,7 +9,7 @@
 #include "filelayer.h"
 #include "resultcodes.h"
 
-#include "../../../platform/jpeg/jpegapi.h"
+#include "jpeg/jpegapi.h"
 
 namespace {
 

@@ -41,8 +41,10 @@ void LoadBadChars()
         badCharsMissing = true;
         return;
     }
-    DetachResource(h);
-    badChars = h;
+    // A copy of our own: a resource that is not yet written cannot be
+    // detached, and the map must keep what it owns.
+    if (MemCopyHandle(h, &badChars) != 0)
+        badChars = nullptr;
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 // session's user and computer.
 #pragma once
 
+#ifndef NOMINMAX
+#define NOMINMAX  // std::min and std::max stay usable
+#endif
 #include <windows.h>
 
 #include "include/files.h"

@@ -63,18 +63,19 @@ void Metafile(const uint8_t* data, size_t size)
         PolyPolyView polys;
         TextView text;
         BlitView blit;
-        volatile int32_t sink = 0;
+        // Touches every value the views hand out; unsigned, so the sum may wrap.
+        volatile uint32_t sink = 0;
         if (ReadPointList(r, points))
             for (uint32_t i = 0; i < points.count; ++i) {
                 int32_t x, y;
                 points.At(i, x, y);
-                sink = sink + x + y;
+                sink = sink + uint32_t(x) + uint32_t(y);
             }
         if (ReadPolyPoly(r, polys))
             for (uint32_t i = 0; i < polys.polys; ++i)
-                sink = sink + int32_t(polys.Count(i));
+                sink = sink + uint32_t(polys.Count(i));
         if (ReadText(r, text) && text.chars)
-            sink = sink + text.text[text.chars * (text.wide ? 2 : 1) - 1];
+            sink = sink + uint32_t(text.text[text.chars * (text.wide ? 2 : 1) - 1]);
         if (ReadBlit(r, blit) && blit.bmi)
             Bitmap(blit.bmi, size_t(r.data + r.size - blit.bmi));
     }

@@ -5,8 +5,10 @@
 
 #include "picturefixture.h"
 
-#include "win/jpegbinding.h"
 #include "resultcodes.h"
+#include "tempfolder.h"
+#include "win/filelayer.h"
+#include "win/jpegbinding.h"
 
 namespace {
 
@@ -153,9 +155,6 @@ TEST_F(JpegBinding, BadSourcesAndDataAreRefused)
 }
 
 }  // namespace
-
-#include "tempfolder.h"
-#include "win/filelayer.h"
 
 namespace {
 
