@@ -218,7 +218,7 @@ int TBXAPI SystemTimeToSeconds(const SYSTEMTIME* time, SInt32* seconds);
 }
 
 // Inside TBX.
-constexpr ControlActionProcPtr kUseControlAction = reinterpret_cast<ControlActionProcPtr>(intptr_t(-1));
+inline const ControlActionProcPtr kUseControlAction = reinterpret_cast<ControlActionProcPtr>(intptr_t(-1));
 // Sends a tagged-data message after checking that the window speaks the
 // protocol: 0, or an error code.
 OSErr TbxSendControlData(ControlHandle control, UINT message, OSType tag, SInt16 part, SInt32* size, void* data);

@@ -131,6 +131,7 @@ void TBXAPI CopyBits(const BitMap* src, const BitMap* dst, const Rect* srcRect, 
                      RgnHandle mask);
 void TBXAPI TransparentCopyBits(const BitMap* src, const BitMap* dst, const Rect* srcRect, const Rect* dstRect,
                                 SInt16 mode, RgnHandle mask, const RGBColor* transparent);
+void TBXAPI ScrollRect(const Rect* r, SInt16 dh, SInt16 dv, RgnHandle updateRgn);
 
 // DIB pictures and conversions.
 void TBXAPI SetDIBPictureHeader(PicHandle pic, SInt16 mode);
@@ -158,6 +159,8 @@ void DrawBitmapPicture(PicHandle pic, HDC dc, const RECT* dst);
 // Renders a metafile into a packed DIB at the screen's depth; with dst null
 // only the size.
 bool RenderMetafileToDIB(HENHMETAFILE metafile, void* dst, SInt32* size, SInt32 width, SInt32 height);
-void RegisterPictureClass(HINSTANCE instance);
+bool RegisterPictureClass(HINSTANCE instance);
 void UnregisterPictureClass(HINSTANCE instance);
-}  // namespace pict
+// Converts a BI_RLE4 or BI_BITFIELDS bitmap picture to the screen's depth;
+// true when nothing was needed or it was converted.
+bool NormalizeDIBPicture(PicHandle pic);}  // namespace pict

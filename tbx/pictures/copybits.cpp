@@ -1,12 +1,20 @@
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
+#include "bitmapdraw.h"
+#include "bitmaps.h"
+#include "client.h"
+#include "include/emulation.h"
 #include "include/pictures.h"
 #include "quickdraw/qdinternal.h"
 
-// CopyBits: pixels between the bit maps and pixel maps of ports, worlds
-// and windows, through the DCs that every map keeps.
+// CopyBits, TransparentCopyBits and ScrollRect: pixels between the bit maps
+// and pixel maps of ports, worlds and windows, through the DCs that every
+// map keeps.
 
 namespace {
 
@@ -54,103 +62,380 @@ Pass PassesFor(SInt16 mode)
     }
 }
 
-// A plain-memory 32-bit source (pad, red, green, blue) drawn as 24 bits.
-void DrawMemoryPixels(const PixMap* src, const RECT& s, HDC target, const RECT& d)
+DWORD MemoryRop(SInt16 mode)
 {
-    int w = s.right - s.left, h = s.bottom - s.top;
-    if (w <= 0 || h <= 0 || !src->baseAddr)
-        return;
-    int srcRow = UInt16(src->rowBytes) & 0x3FFF;
-    int srcWidth = src->bounds.right - src->bounds.left, srcHeight = src->bounds.bottom - src->bounds.top;
-    if (s.left < 0 || s.top < 0 || s.right > srcWidth || s.bottom > srcHeight || srcRow < 4 * srcWidth)
-        return;
-    int rowBytes = (24 * w + 31) / 32 * 4;
-    std::vector<uint8_t> pixels(size_t(rowBytes) * size_t(h));
-    for (int y = 0; y < h; ++y) {
-        const uint8_t* in = reinterpret_cast<const uint8_t*>(src->baseAddr) + size_t(s.top + y) * size_t(srcRow);
-        uint8_t* out = pixels.data() + size_t(h - 1 - y) * size_t(rowBytes);
-        for (int x = 0; x < w; ++x) {
-            const uint8_t* p = in + 4 * size_t(s.left + x);
-            out[3 * x] = p[3], out[3 * x + 1] = p[2], out[3 * x + 2] = p[1];
-        }
+    switch (mode) {
+    case srcOr: return SRCAND;
+    case srcXor: case notSrcXor: return SRCINVERT;
+    case srcBic: return SRCERASE;
+    case notSrcCopy: return NOTSRCCOPY;
+    case notSrcOr: return MERGEPAINT;
+    case notSrcBic: return NOTSRCERASE;
+    default: return SRCCOPY;
     }
-    BITMAPINFO info{};
-    info.bmiHeader = BITMAPINFOHEADER{40, w, h, 1, 24, BI_RGB, DWORD(pixels.size()), 0, 0, 0, 0};
-    StretchDIBits(target, d.left, d.top, d.right - d.left, d.bottom - d.top, 0, 0, w, h, pixels.data(), &info,
-                  DIB_RGB_COLORS, SRCCOPY);
 }
 
+// One or two StretchBlt passes by the mode table.
+void BlitWithMode(HDC target, const RECT& d, HDC source, const RECT& s, SInt16 mode)
+{
+    Pass pass = PassesFor(mode);
+    COLORREF oldText = SetTextColor(target, RGB(0, 0, 0));
+    COLORREF oldBack = SetBkColor(target, RGB(255, 255, 255));
+    StretchBlt(target, d.left, d.top, d.right - d.left, d.bottom - d.top, source, s.left, s.top, s.right - s.left,
+               s.bottom - s.top, pass.rop);
+    if (pass.second) {
+        SetBkColor(target, RGB(0, 0, 0));
+        SetTextColor(target, pass.secondColour == 1 ? oldText : oldBack);
+        StretchBlt(target, d.left, d.top, d.right - d.left, d.bottom - d.top, source, s.left, s.top,
+                   s.right - s.left, s.bottom - s.top, pass.second);
+    }
+    SetTextColor(target, oldText);
+    SetBkColor(target, oldBack);
+}
+
+// A window's pixels copied into a bitmap compatible with `like`, of the
+// source rectangle's size; the caller deletes DC and bitmap.
+struct Snapshot {
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ old = nullptr;
+    ~Snapshot()
+    {
+        if (dc) {
+            SelectObject(dc, old);
+            DeleteDC(dc);
+        }
+        if (bitmap)
+            DeleteObject(bitmap);
+    }
+};
+bool TakeSnapshot(const BitMap* src, const RECT& s, Snapshot& shot)
+{
+    int w = s.right - s.left, h = s.bottom - s.top;
+    shot.dc = CreateCompatibleDC(src->bmDC);
+    shot.bitmap = shot.dc ? CreateCompatibleBitmap(src->bmDC, w, h) : nullptr;
+    if (!shot.bitmap)
+        return false;
+    shot.old = SelectObject(shot.dc, shot.bitmap);
+    HPALETTE oldPalette = src->bmPalette ? SelectPalette(shot.dc, src->bmPalette, FALSE) : nullptr;
+    BOOL ok = BitBlt(shot.dc, 0, 0, w, h, src->bmDC, s.left, s.top, SRCCOPY);
+    if (oldPalette)
+        SelectPalette(shot.dc, oldPalette, FALSE);
+    return ok;
+}
+
+// A world's DIB section as a header with its colour table (top-down).
+bool SectionHeader(const BitMap* src, std::vector<uint8_t>& header, const void** bits)
+{
+    DIBSECTION section{};
+    if (!src->bmBitmap || GetObject(src->bmBitmap, sizeof section, &section) != sizeof section ||
+        !section.dsBm.bmBits)
+        return false;
+    header.assign(40 + 4 * 256, 0);
+    BITMAPINFOHEADER h = section.dsBmih;
+    h.biHeight = -std::abs(h.biHeight);
+    h.biCompression = BI_RGB;
+    int colours = 0;
+    if (h.biBitCount <= 8 && src->bmDC)
+        colours = int(GetDIBColorTable(src->bmDC, 0, 256, reinterpret_cast<RGBQUAD*>(header.data() + 40)));
+    h.biClrUsed = h.biClrImportant = DWORD(colours);
+    std::memcpy(header.data(), &h, 40);
+    *bits = section.dsBm.bmBits;
+    return true;
+}
+
+// A plain-memory 32-bit source drawn at the target's depth (1 bit for a
+// one-bit world destination), rows repeated to the destination height.
+void DrawMemoryPixels(const PixMap* src, const RECT& s, HDC target, const RECT& d, SInt16 mode, int depth,
+                      bool monoWorld)
+{
+    picfmt::MemoryPixels view{reinterpret_cast<uint8_t*>(src->baseAddr), UInt16(src->rowBytes) & 0x3FFF,
+                              src->bounds.right - src->bounds.left, src->bounds.bottom - src->bounds.top};
+    int rows = d.bottom - d.top;
+    int bits = monoWorld ? 1 : depth > 8 ? 24 : depth <= 1 ? 1 : depth <= 4 ? 4 : 8;
+    pict::DeviceColours colours;
+    if (bits == 1) {
+        colours.palette = picfmt::StandardPalette(1);
+        colours.tbits = 4;
+        if (!picfmt::BuildInverseTable(colours.palette.data(), 2, 4, colours.table))
+            return;
+    } else if (bits <= 8 && !pict::MainDeviceColours(bits, colours)) {
+        return;
+    }
+    int32_t rowBytes = 0;
+    std::vector<uint8_t> image = picfmt::MemoryToDeviceRows(view, picfmt::RectI{s.left, s.top, s.right, s.bottom},
+                                                            rows, bits, colours.table, colours.tbits, &rowBytes);
+    if (image.empty())
+        return;
+    std::vector<uint8_t> header(40 + colours.palette.size());
+    int count = int(colours.palette.size() / 4);
+    BITMAPINFOHEADER h = {40, s.right - s.left, rows, 1, WORD(bits), BI_RGB, DWORD(image.size()), 0, 0,
+                          DWORD(count), DWORD(count)};
+    std::memcpy(header.data(), &h, 40);
+    if (count)
+        std::memcpy(header.data() + 40, colours.palette.data(), colours.palette.size());
+    StretchDIBits(target, d.left, d.top, d.right - d.left, rows, 0, 0, s.right - s.left, rows, image.data(),
+                  reinterpret_cast<BITMAPINFO*>(header.data()), DIB_RGB_COLORS, MemoryRop(mode));
+}
+
+// What CopyBits and TransparentCopyBits share: the maps, the rectangles in
+// DC pixels, the target DC and the mask clipping.
+struct Copy {
+    const BitMap* src = nullptr;
+    const BitMap* dst = nullptr;
+    int srcDepth = 0, dstDepth = 0;
+    RECT s{}, d{};
+    GrafPtr port = nullptr;
+    bool recording = false;
+    HDC target = nullptr;
+    HDC ownDC = nullptr;  // from GetDC, released at the end
+    HWND ownWindow = nullptr;
+    int saved = 0;
+
+    ~Copy()
+    {
+        if (saved)
+            RestoreDC(target, saved);
+        if (ownDC)
+            ReleaseDC(ownWindow, ownDC);
+    }
+
+    bool Begin(const BitMap* srcBits, const BitMap* dstBits, const Rect* srcRect, const Rect* dstRect, RgnHandle mask)
+    {
+        if (!srcBits || !dstBits || !srcRect || !dstRect)
+            return false;
+        src = ResolveMap(srcBits, &srcDepth);
+        dst = ResolveMap(dstBits, &dstDepth);
+        if (!src || !dst)
+            return false;
+        port = qd.thePort;
+        recording = port && port->picSave && port->hPictureDC;
+        Rect meet;
+        if (!recording && !SectRect(dstRect, &dst->bounds, &meet))
+            return false;
+        s = {srcRect->left - src->bounds.left, srcRect->top - src->bounds.top, srcRect->right - src->bounds.left,
+             srcRect->bottom - src->bounds.top};
+        d = {dstRect->left - dst->bounds.left, dstRect->top - dst->bounds.top, dstRect->right - dst->bounds.left,
+             dstRect->bottom - dst->bounds.top};
+        target = recording ? port->hPictureDC : (port && port->portKind == kPortPrinter ? port->hDC : dst->bmDC);
+        if (!target && MemorySource() && dst->bmKind > kPortPrinter && dst->bmWnd) {
+            ownWindow = dst->bmWnd;
+            target = ownDC = GetDC(ownWindow);
+        }
+        if (!target)
+            return false;
+        if (mask && qdi::RegionToWin32(mask) && (*mask)->hRgn) {
+            saved = SaveDC(target);
+            HRGN clip = CreateRectRgn(0, 0, 0, 0);
+            CombineRgn(clip, (*mask)->hRgn, nullptr, RGN_COPY);
+            if (dst->bmKind == kPortOffscreen)
+                OffsetRgn(clip, -dst->bounds.left, -dst->bounds.top);
+            if (port && target == port->hDC && port->clipRgn && (*port->clipRgn)->hRgn)
+                CombineRgn(clip, clip, (*port->clipRgn)->hRgn, RGN_AND);
+            qdi::SelectPortClip(target, clip);
+            DeleteObject(clip);
+        }
+        return true;
+    }
+
+    // Plain-memory pixels: 32 bits without a Windows bitmap (such a world
+    // still has a memory DC, which holds none of its pixels).
+    bool MemorySource() const { return !src->bmBitmap && src->baseAddr && srcDepth == 32; }
+    int TargetDepth() const { return GetDeviceCaps(target, PLANES) * GetDeviceCaps(target, BITSPIXEL); }
+};
+
 }  // namespace
+
+namespace pict {
+
+bool MainDeviceColours(int bits, DeviceColours& out)
+{
+    GDHandle device = qdi::MainDevice();
+    int wanted = 1 << bits;
+    out.palette.clear();
+    if (device && *device && (*device)->gdColors && *(*device)->gdColors) {
+        int stored = MemHandleSize((*device)->gdColors) / 4;
+        int n = std::min(std::min(stored, wanted), 256);
+        out.palette.assign(reinterpret_cast<const uint8_t*>(*(*device)->gdColors),
+                           reinterpret_cast<const uint8_t*>(*(*device)->gdColors) + 4 * n);
+    }
+    if (out.palette.empty())
+        out.palette = picfmt::StandardPalette(bits <= 1 ? 1 : bits <= 4 ? 4 : 8);
+    // The device's inverse table: a 6-byte head whose third word is the
+    // resolution, then 2^(3 r) cells; used only when it matches that layout.
+    Handle it = device && *device ? (*device)->gdITable : nullptr;
+    if (it && *it && MemHandleSize(it) >= 6 && bits == 8) {
+        SInt16 r;
+        std::memcpy(&r, *it + 4, 2);
+        if (r >= 3 && r <= 5 && MemHandleSize(it) >= 6 + (1 << (3 * r))) {
+            out.table.assign(reinterpret_cast<const uint8_t*>(*it) + 6,
+                             reinterpret_cast<const uint8_t*>(*it) + 6 + (1 << (3 * r)));
+            out.tbits = r;
+            return true;
+        }
+    }
+    out.tbits = bits == 8 ? 5 : 4;
+    return picfmt::BuildInverseTable(out.palette.data(), int(out.palette.size() / 4), out.tbits, out.table);
+}
+
+BOOL TransparentBlit(HDC target, SInt16 targetKind, HDC src, int sx, int sy, int sw, int sh, const RECT& dst,
+                     COLORREF key)
+{
+    if (!target || !src || sw <= 0 || sh <= 0)
+        return FALSE;
+    // A metafile DC makes no bitmaps: work like the source.
+    HDC like = GetObjectType(target) == OBJ_ENHMETADC ? src : target;
+    HDC copyDC = CreateCompatibleDC(like);
+    HBITMAP copy = copyDC ? CreateCompatibleBitmap(like, sw, sh) : nullptr;
+    if (!copy) {
+        if (copyDC)
+            DeleteDC(copyDC);
+        return FALSE;
+    }
+    HGDIOBJ oldCopy = SelectObject(copyDC, copy);
+    BitBlt(copyDC, 0, 0, sw, sh, src, sx, sy, SRCCOPY);
+    int dw = dst.right - dst.left, dh = dst.bottom - dst.top;
+    BOOL result = FALSE;
+    TransparentBltProc transparentBlt = TbxTransparentBlt();
+    bool switchedOff = (targetKind == kPortOffscreen && TbxDriverPatchOn(kBadTransparentBltOnOffScreen)) ||
+                       (targetKind == kPortPrinter && TbxDriverPatchOn(kBadTransparentBltOnPrinter));
+    if (transparentBlt && !switchedOff) {
+        result = transparentBlt(target, dst.left, dst.top, dw, dh, copyDC, 0, 0, sw, sh, key);
+    } else {
+        // The mask method: transparent pixels become 1 in a mask, which
+        // blackens the opaque part of the destination and the transparent
+        // part of the copy; the copy is then painted in.
+        HDC maskDC = CreateCompatibleDC(like);
+        HBITMAP mask = maskDC ? CreateBitmap(sw, sh, 1, 1, nullptr) : nullptr;
+        if (mask) {
+            HGDIOBJ oldMask = SelectObject(maskDC, mask);
+            COLORREF copyText = SetTextColor(copyDC, RGB(0, 0, 0)), copyBack = SetBkColor(copyDC, key);
+            BitBlt(maskDC, 0, 0, sw, sh, copyDC, 0, 0, SRCCOPY);
+            SetBkColor(copyDC, RGB(255, 255, 255));
+            COLORREF text = SetTextColor(target, RGB(0, 0, 0)), back = SetBkColor(target, RGB(255, 255, 255));
+            StretchBlt(target, dst.left, dst.top, dw, dh, maskDC, 0, 0, sw, sh, SRCAND);
+            BitBlt(copyDC, 0, 0, sw, sh, maskDC, 0, 0, 0x220326);
+            result = StretchBlt(target, dst.left, dst.top, dw, dh, copyDC, 0, 0, sw, sh, SRCPAINT);
+            SetTextColor(target, text), SetBkColor(target, back);
+            SetTextColor(copyDC, copyText), SetBkColor(copyDC, copyBack);
+            SelectObject(maskDC, oldMask);
+            DeleteObject(mask);
+        }
+        if (maskDC)
+            DeleteDC(maskDC);
+    }
+    SelectObject(copyDC, oldCopy);
+    DeleteObject(copy);
+    DeleteDC(copyDC);
+    return result;
+}
+
+}  // namespace pict
 
 extern "C" void TBXAPI CopyBits(const BitMap* srcBits, const BitMap* dstBits, const Rect* srcRect, const Rect* dstRect,
                                 SInt16 mode, RgnHandle mask)
 {
-    if (!srcBits || !dstBits || !srcRect || !dstRect)
+    Copy c;
+    if (!c.Begin(srcBits, dstBits, srcRect, dstRect, mask))
         return;
-    int srcDepth = 0, dstDepth = 0;
-    const BitMap* src = ResolveMap(srcBits, &srcDepth);
-    const BitMap* dst = ResolveMap(dstBits, &dstDepth);
-    if (!src || !dst)
+    if (c.MemorySource()) {
+        if (c.dst->bmKind == kPortPrinter && !c.recording)
+            return;
+        bool monoWorld = c.dst->bmKind == kPortOffscreen && c.dstDepth == 1;
+        DrawMemoryPixels(reinterpret_cast<const PixMap*>(c.src), c.s, c.target, c.d, mode, c.TargetDepth(),
+                         monoWorld);
         return;
-    GrafPtr port = qd.thePort;
-    bool recording = port && port->picSave && port->hPictureDC;
-    Rect meet;
-    if (!recording && !SectRect(dstRect, &dst->bounds, &meet))
-        return;
-    RECT s = {srcRect->left - src->bounds.left, srcRect->top - src->bounds.top, srcRect->right - src->bounds.left,
-              srcRect->bottom - src->bounds.top};
-    RECT d = {dstRect->left - dst->bounds.left, dstRect->top - dst->bounds.top, dstRect->right - dst->bounds.left,
-              dstRect->bottom - dst->bounds.top};
-    HDC target = recording ? port->hPictureDC
-                           : (port && port->portKind == kPortPrinter ? port->hDC : dst->bmDC);
-    if (!target)
-        return;
-    int saved = 0;
-    if (mask && qdi::RegionToWin32(mask) && (*mask)->hRgn) {
-        saved = SaveDC(target);
-        HRGN clip = CreateRectRgn(0, 0, 0, 0);
-        CombineRgn(clip, (*mask)->hRgn, nullptr, RGN_COPY);
-        if (dst->bmKind == kPortOffscreen)
-            OffsetRgn(clip, -dst->bounds.left, -dst->bounds.top);
-        if (port && target == port->hDC && port->clipRgn && (*port->clipRgn)->hRgn)
-            CombineRgn(clip, clip, (*port->clipRgn)->hRgn, RGN_AND);
-        qdi::SelectPortClip(target, clip);
-        DeleteObject(clip);
     }
-    if (!src->bmDC && !src->bmBitmap) {
-        DrawMemoryPixels(reinterpret_cast<const PixMap*>(src), s, target, d);
-    } else if (src->bmDC) {
-        Pass pass = PassesFor(mode);
-        COLORREF oldText = SetTextColor(target, RGB(0, 0, 0));
-        COLORREF oldBack = SetBkColor(target, RGB(255, 255, 255));
-        StretchBlt(target, d.left, d.top, d.right - d.left, d.bottom - d.top, src->bmDC, s.left, s.top,
-                   s.right - s.left, s.bottom - s.top, pass.rop);
-        if (pass.second) {
-            SetBkColor(target, RGB(0, 0, 0));
-            SetTextColor(target, pass.secondColour == 1 ? oldText : oldBack);
-            StretchBlt(target, d.left, d.top, d.right - d.left, d.bottom - d.top, src->bmDC, s.left, s.top,
-                       s.right - s.left, s.bottom - s.top, pass.second);
+    if (!c.src->bmDC)
+        return;
+    if (!c.recording) {
+        BlitWithMode(c.target, c.d, c.src->bmDC, c.s, mode);
+        return;
+    }
+    // Recording: the metafile gets the pixels themselves, not a reference
+    // to a DC that will be gone when the picture is played.
+    if (c.src->bmKind > kPortPrinter) {
+        Snapshot shot;
+        if (TakeSnapshot(c.src, c.s, shot)) {
+            RECT all = {0, 0, c.s.right - c.s.left, c.s.bottom - c.s.top};
+            BlitWithMode(c.target, c.d, shot.dc, all, mode);
         }
-        SetTextColor(target, oldText);
-        SetBkColor(target, oldBack);
+    } else if (c.src->bmKind == kPortOffscreen) {
+        std::vector<uint8_t> header;
+        const void* bits = nullptr;
+        if (!SectionHeader(c.src, header, &bits))
+            return;
+        const BITMAPINFOHEADER* h = reinterpret_cast<const BITMAPINFOHEADER*>(header.data());
+        int oldMode = SetStretchBltMode(c.target, h->biClrUsed == 2 ? BLACKONWHITE : COLORONCOLOR);
+        // Top-down section: the source rows are counted from the bottom of the image.
+        int height = -h->biHeight;
+        StretchDIBits(c.target, c.d.left, c.d.top, c.d.right - c.d.left, c.d.bottom - c.d.top, c.s.left,
+                      height - c.s.bottom, c.s.right - c.s.left, c.s.bottom - c.s.top, bits,
+                      reinterpret_cast<const BITMAPINFO*>(header.data()), DIB_RGB_COLORS, SRCCOPY);
+        SetStretchBltMode(c.target, oldMode);
     }
-    if (saved)
-        RestoreDC(target, saved);
 }
 
 extern "C" void TBXAPI TransparentCopyBits(const BitMap* srcBits, const BitMap* dstBits, const Rect* srcRect,
                                            const Rect* dstRect, SInt16 mode, RgnHandle mask, const RGBColor* transparent)
 {
-    int srcDepth = 0, dstDepth = 0;
-    const BitMap* src = srcBits ? ResolveMap(srcBits, &srcDepth) : nullptr;
-    const BitMap* dst = dstBits ? ResolveMap(dstBits, &dstDepth) : nullptr;
-    if (src && dst && src->bmDC && dst->bmDC && srcRect && dstRect && transparent) {
-        COLORREF key = RGB(transparent->red >> 8, transparent->green >> 8, transparent->blue >> 8);
-        if (GdiTransparentBlt(dst->bmDC, dstRect->left - dst->bounds.left, dstRect->top - dst->bounds.top,
-                              dstRect->right - dstRect->left, dstRect->bottom - dstRect->top, src->bmDC,
-                              srcRect->left - src->bounds.left, srcRect->top - src->bounds.top,
-                              srcRect->right - srcRect->left, srcRect->bottom - srcRect->top, key))
+    BOOL done = FALSE;
+    {
+        Copy c;
+        if (!transparent || !c.Begin(srcBits, dstBits, srcRect, dstRect, mask) || !c.src->bmDC ||
+            c.MemorySource())
             return;
+        COLORREF key = RGB(transparent->red >> 8, transparent->green >> 8, transparent->blue >> 8);
+        int sw = c.s.right - c.s.left, sh = c.s.bottom - c.s.top;
+        SInt16 targetKind = c.recording ? SInt16(-1) : c.port && c.target == c.port->hDC ? c.port->portKind
+                                                                                        : c.dst->bmKind;
+        if (!c.recording) {
+            done = pict::TransparentBlit(c.target, targetKind, c.src->bmDC, c.s.left, c.s.top, sw, sh, c.d, key);
+        } else if (c.src->bmKind > kPortPrinter) {
+            Snapshot shot;
+            if (TakeSnapshot(c.src, c.s, shot))
+                done = pict::TransparentBlit(c.target, targetKind, shot.dc, 0, 0, sw, sh, c.d, key);
+        } else if (c.src->bmKind == kPortOffscreen) {
+            std::vector<uint8_t> header;
+            const void* bits = nullptr;
+            if (SectionHeader(c.src, header, &bits)) {
+                // The section as a bitmap picture's DIB, drawn transparently.
+                BITMAPINFOHEADER* h = reinterpret_cast<BITMAPINFOHEADER*>(header.data());
+                int height = -h->biHeight;
+                Snapshot shot;
+                shot.dc = CreateCompatibleDC(c.src->bmDC);
+                shot.bitmap = shot.dc ? CreateCompatibleBitmap(c.src->bmDC, sw, sh) : nullptr;
+                if (shot.bitmap) {
+                    shot.old = SelectObject(shot.dc, shot.bitmap);
+                    StretchDIBits(shot.dc, 0, 0, sw, sh, c.s.left, height - c.s.bottom, sw, sh, bits,
+                                  reinterpret_cast<BITMAPINFO*>(header.data()), DIB_RGB_COLORS, SRCCOPY);
+                    done = pict::TransparentBlit(c.target, targetKind, shot.dc, 0, 0, sw, sh, c.d, key);
+                }
+            }
+        } else {
+            return;  // a printer source draws nothing
+        }
     }
-    CopyBits(srcBits, dstBits, srcRect, dstRect, mode, mask);
+    if (!done)
+        CopyBits(srcBits, dstBits, srcRect, dstRect, mode, mask);
+}
+
+extern "C" void TBXAPI ScrollRect(const Rect* r, SInt16 dh, SInt16 dv, RgnHandle updateRgn)
+{
+    GrafPtr port = qd.thePort;
+    if (!r || !port || !port->hDC || !qdi::RegionToWin32(updateRgn) || !(*updateRgn)->hRgn)
+        return;
+    SetEmptyRgn(updateRgn);
+    RECT rc = {r->left, r->top, r->right, r->bottom};
+    HRGN update = (*updateRgn)->hRgn;
+    bool ok = port->portKind != kPortOffscreen && port->hWnd
+                  ? ScrollWindowEx(port->hWnd, dh, dv, &rc, &rc, update, nullptr, SW_SCROLLCHILDREN) != ERROR
+                  : ScrollDC(port->hDC, dh, dv, &rc, &rc, update, nullptr) != FALSE;
+    if (!ok)
+        return;
+    qdi::RecomputeBox(updateRgn);
+    // Erased at once, so that no update event is needed.
+    int oldRop = SetROP2(port->hDC, R2_COPYPEN);
+    qdi::EraseRegion(updateRgn);
+    SetROP2(port->hDC, oldRop);
 }

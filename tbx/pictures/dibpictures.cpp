@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "bitmaps.h"
 #include "client.h"
 #include "dibconvert.h"
 #include "emfrecords.h"
@@ -28,6 +29,10 @@ int ScreenDepth()
     return depth;
 }
 
+}  // namespace
+
+namespace pict {
+
 bool ReadBitmapPicture(PicHandle pic, picfmt::PackedDib& dib)
 {
     int32_t size = MemHandleSize(reinterpret_cast<Handle>(pic));
@@ -35,6 +40,11 @@ bool ReadBitmapPicture(PicHandle pic, picfmt::PackedDib& dib)
         return false;
     return picfmt::ReadPackedDib(reinterpret_cast<const uint8_t*>(*pic) + 24, size_t(size) - 24, dib);
 }
+
+}  // namespace pict
+
+namespace {
+using pict::ReadBitmapPicture;
 
 picfmt::RectI ToRectI(const Rect& r) { return picfmt::RectI{r.left, r.top, r.right, r.bottom}; }
 
@@ -270,61 +280,123 @@ extern "C" Boolean TBXAPI PictToDIBPict(PicHandle pic, const Rect* srcRect, PicH
     return 1;
 }
 
+namespace {
+
+// Shows the wait cursor while it lives.
+struct WaitCursor {
+    HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    ~WaitCursor() { SetCursor(previous); }
+};
+
+}  // namespace
+
+extern "C" PicHandle TBXAPI PixMapToDIBPict(PixMapHandle pm, SInt16 mode)
+{
+    if (!pm || !*pm || !(*pm)->baseAddr || (*pm)->bmKind != kPortOffscreen || !(*pm)->bmDC || !(*pm)->bmBitmap)
+        return nullptr;
+    WaitCursor wait;
+    HDC dc = (*pm)->bmDC;
+    HBITMAP bitmap = (*pm)->bmBitmap;
+    GdiFlush();
+    std::vector<uint8_t> info(40 + 4 * 256, 0);
+    BITMAPINFOHEADER* h = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
+    h->biSize = 40;
+    if (!GetDIBits(dc, bitmap, 0, 0, nullptr, reinterpret_cast<BITMAPINFO*>(info.data()), DIB_RGB_COLORS))
+        return nullptr;
+    int worldBits = h->biBitCount;
+    h->biCompression = BI_RGB;
+    if (h->biBitCount > 8) {
+        h->biBitCount = 24;
+        h->biClrUsed = h->biClrImportant = 0;
+    }
+    h->biHeight = h->biHeight < 0 ? -h->biHeight : h->biHeight;
+    SInt32 colours = 0, headerSize = 0, imageSize = 0;
+    if (!GetDIBInfo(h, &colours, nullptr, nullptr, &headerSize, &imageSize, nullptr) ||
+        int64_t(headerSize) + imageSize > INT32_MAX - 24)
+        return nullptr;
+    Handle pic = MemNewHandle(24 + headerSize + imageSize, 2);
+    if (!pic)
+        return nullptr;
+    BITMAPINFO* stored = reinterpret_cast<BITMAPINFO*>(*pic + 24);
+    std::memcpy(stored, info.data(), 44);
+    // GetDIBits writes the colour table behind the header in the handle.
+    if (GetDIBits(dc, bitmap, 0, UINT(h->biHeight), *pic + 24 + headerSize, stored, DIB_RGB_COLORS) !=
+        h->biHeight) {
+        MemDisposeHandle(&pic);
+        return nullptr;
+    }
+    stored->bmiHeader.biSizeImage = DWORD(imageSize);
+    stored->bmiHeader.biClrUsed = stored->bmiHeader.biClrImportant = DWORD(colours);
+    if (worldBits == 16) {
+        // 5-bit channels widened to 8 bits reach 255.
+        uint8_t* p = reinterpret_cast<uint8_t*>(*pic + 24 + headerSize);
+        for (SInt32 i = 0; i < imageSize; ++i)
+            p[i] = uint8_t(p[i] | (p[i] >> 5));
+    }
+    PicHandle result = reinterpret_cast<PicHandle>(pic);
+    SetDIBPictureHeader(result, mode);
+    return result;
+}
+
 namespace pict {
 
-void DrawBitmapPicture(PicHandle pic, HDC dc, const RECT* dst)
+bool NormalizeDIBPicture(PicHandle pic)
 {
-    GrafPtr port = qd.thePort;
-    if (!port || port->grafProcs || !pic || !*pic || !dc || !dst)
-        return;
-    Handle handle = reinterpret_cast<Handle>(pic);
-    SInt32 state = MemHandleOp(handle, 0);
-    MemHandleOp(handle, 1);
+    if (!pic || !*pic || MemHandleSize(reinterpret_cast<Handle>(pic)) < 24 || (*pic)->kind != picfmt::kBitmapPicture)
+        return true;
     picfmt::PackedDib dib;
-    if (ReadBitmapPicture(pic, dib)) {
-        std::vector<uint8_t> expanded;
-        const picfmt::PackedDib* source = &dib;
-        picfmt::PackedDib decoded;
-        bool transparent = ((*pic)->transferMode & kTransparentMode) == kTransparentMode;
-        if (dib.header.compression == picfmt::kRle8) {
-            std::optional<uint32_t> fill;
-            int fillIndex = 0;
-            if (picfmt::Rle8HasGaps(dib.bits, size_t(dib.info.imageSize), dib.header.width, dib.header.height)) {
-                COLORREF back = Rgb2Cref(&port->rgbBkColor, port);
-                uint32_t rgb = uint32_t(GetRValue(back)) << 16 | uint32_t(GetGValue(back)) << 8 | GetBValue(back);
-                fillIndex = picfmt::NearestColorIndex(dib.colours, int(dib.info.colours), rgb);
-                fill = rgb;
-            }
-            if (picfmt::ExpandRle8(dib, fillIndex, fill, expanded, nullptr) &&
-                picfmt::ReadPackedDib(expanded.data(), expanded.size(), decoded))
-                source = &decoded;
-            else
-                source = nullptr;
-        } else if (dib.header.compression != picfmt::kRgb && dib.header.compression != picfmt::kBitFields) {
-            source = nullptr;
-        }
-        if (source) {
-            std::vector<uint8_t> header(source->start, source->start + source->info.headerSize);
-            BITMAPINFO* info = reinterpret_cast<BITMAPINFO*>(header.data());
-            DWORD rop = SRCCOPY;
-            bool mono = source->info.colours == 2 && source->info.bits == 1;
-            if (transparent) {
-                if (mono) {
-                    COLORREF fg = Rgb2Cref(&port->rgbFgColor, port), bk = Rgb2Cref(&port->rgbBkColor, port);
-                    info->bmiColors[0] = RGBQUAD{GetBValue(fg), GetGValue(fg), GetRValue(fg), 0};
-                    info->bmiColors[1] = RGBQUAD{GetBValue(bk), GetGValue(bk), GetRValue(bk), 0};
-                } else {
-                    rop = SRCAND;
-                }
-            }
-            int oldMode = SetStretchBltMode(dc, mono ? BLACKONWHITE : COLORONCOLOR);
-            int32_t h = source->header.height < 0 ? -source->header.height : source->header.height;
-            StretchDIBits(dc, dst->left, dst->top, dst->right - dst->left, dst->bottom - dst->top, 0, 0,
-                          source->header.width, h, source->bits, info, DIB_RGB_COLORS, rop);
-            SetStretchBltMode(dc, oldMode);
+    if (!ReadBitmapPicture(pic, dib))
+        return false;
+    if (dib.header.compression == picfmt::kRgb || dib.header.compression == picfmt::kRle8)
+        return true;
+    int depth = ScreenDepth();
+    DeviceColours colours;
+    if (depth <= 8 && !MainDeviceColours(depth <= 1 ? 1 : depth <= 4 ? 4 : 8, colours))
+        return false;
+    int count = int(colours.palette.size() / 4);
+    int32_t w = dib.header.width, height = dib.header.height < 0 ? -dib.header.height : dib.header.height;
+    picfmt::DibHeader nh{};
+    nh.size = 40, nh.width = w, nh.height = height, nh.planes = 1, nh.bitCount = uint16_t(depth);
+    nh.clrUsed = nh.clrImportant = uint32_t(count);
+    picfmt::DibInfo info;
+    if (!picfmt::GetDibInfo(nh, info) || int64_t(info.headerSize) + info.imageSize > INT32_MAX - 24)
+        return false;
+    nh.sizeImage = uint32_t(info.imageSize);
+    std::vector<uint8_t> header(size_t(info.headerSize), 0);
+    std::memcpy(header.data(), &nh, 40);
+    if (count)
+        std::memcpy(header.data() + 40, colours.palette.data(), colours.palette.size());
+    // The old bitmap as read by GDI, drawn into a section of the new layout.
+    std::vector<uint8_t> old(dib.start, dib.start + dib.info.headerSize);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    void* bits = nullptr;
+    HBITMAP section = memory ? CreateDIBSection(memory, reinterpret_cast<BITMAPINFO*>(header.data()), DIB_RGB_COLORS,
+                                                &bits, nullptr, 0)
+                             : nullptr;
+    bool ok = false;
+    if (section) {
+        HGDIOBJ previous = SelectObject(memory, section);
+        ok = SetDIBitsToDevice(memory, 0, 0, DWORD(w), DWORD(height), 0, 0, 0, UINT(height), dib.bits,
+                               reinterpret_cast<BITMAPINFO*>(old.data()), DIB_RGB_COLORS) > 0;
+        GdiFlush();
+        std::vector<uint8_t> pixels;
+        if (ok)
+            pixels.assign(static_cast<uint8_t*>(bits), static_cast<uint8_t*>(bits) + info.imageSize);
+        SelectObject(memory, previous);
+        DeleteObject(section);
+        // The resize is the last step that can fail; the picture is kept as it was then.
+        Handle h = reinterpret_cast<Handle>(pic);
+        ok = ok && MemSetHandleSize(h, 24 + info.headerSize + info.imageSize);
+        if (ok) {
+            std::memcpy(*h + 24, header.data(), header.size());
+            std::memcpy(*h + 24 + info.headerSize, pixels.data(), pixels.size());
         }
     }
-    MemHandleOp(handle, 6, state);
+    if (memory)
+        DeleteDC(memory);
+    return ok;
 }
 
 }  // namespace pict

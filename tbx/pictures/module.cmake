@@ -4,12 +4,13 @@
 set(tbxpic_dir "${CMAKE_CURRENT_LIST_DIR}/format")
 sw_add_pure(tbxpicformat SOURCES
     "${tbxpic_dir}/picformat.cpp" "${tbxpic_dir}/rle8.cpp" "${tbxpic_dir}/colortables.cpp"
-    "${tbxpic_dir}/dibconvert.cpp" "${tbxpic_dir}/emfrecords.cpp")
+    "${tbxpic_dir}/dibconvert.cpp" "${tbxpic_dir}/emfrecords.cpp" "${tbxpic_dir}/bitmapdraw.cpp"
+    "${tbxpic_dir}/memoryworld.cpp")
 target_include_directories(tbxpicformat PUBLIC "${tbxpic_dir}")
 list(APPEND TBX_PURE_LIBS tbxpicformat)
 sw_add_test(tbx_picformat_tests PURE LABEL TBX
     SOURCES "${tbxpic_dir}/tests/picformat_test.cpp" "${tbxpic_dir}/tests/dibconvert_test.cpp"
-            "${tbxpic_dir}/tests/emfrecords_test.cpp"
+            "${tbxpic_dir}/tests/emfrecords_test.cpp" "${tbxpic_dir}/tests/bitmapdraw_test.cpp"
     LINK tbxpicformat)
 sw_add_fuzz(tbx_picture_fuzz SOURCES "${CMAKE_CURRENT_LIST_DIR}/fuzz/picture_fuzz.cpp"
     CORPUS "${CMAKE_CURRENT_LIST_DIR}/fuzz/corpus" LINK tbxpicformat)

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "client.h"
+#include "bitmaps.h"
 #include "include/pictures.h"
 #include "include/resources.h"
 #include "picformat.h"
@@ -243,7 +244,11 @@ static void DrawPictureCommon(PicHandle pic, const Rect* dst, const RGBColor* tr
         pict::DrawMetafilePicture(pic, target, &r);
         return;
     }
-    (void)transparent;  // transparent bitmap copies fall back to the plain drawing
+    if (transparent) {
+        COLORREF key = RGB(transparent->red >> 8, transparent->green >> 8, transparent->blue >> 8);
+        if (pict::DrawTransparentBitmap(pic, target, r, key))
+            return;
+    }
     pict::DrawBitmapPicture(pic, target, &r);
 }
 

@@ -1,5 +1,8 @@
 #include "resourcemanager.h"
 
+#include "include/dialogs.h"
+#include "include/menus.h"
+
 #include <algorithm>
 #include <map>
 
@@ -180,9 +183,19 @@ Handle FetchModuleResource(const Map& m, ResType type, SInt16 id, Handle existin
         winType = MAKEINTRESOURCEA(2);  // RT_BITMAP
         flags = 11;
         break;
+    case ResourceKind::Dialog:
+    case ResourceKind::ItemList: {
+        Handle h = TbxBuildDialogResource(module, type, id, existing);
+        g.lastError = h ? OSErr(noErr) : resNotFound;
+        return h;
+    }
+    case ResourceKind::Menu: {
+        Handle menu = existing && *existing ? existing : TbxBuildMenuResource(module, id);
+        g.lastError = menu ? OSErr(noErr) : resNotFound;
+        return menu;
+    }
     default:
-        // Menus, dialogs, item lists and pictures are built by their own
-        // managers from Windows menus, templates and bitmaps.
+        // Pictures are built by their own manager from Windows bitmaps.
         g.lastError = resNotFound;
         return nullptr;
     }
@@ -243,7 +256,12 @@ OSErr ReleaseAt(const Where& w)
     Put32(ref + kRefHandle, 0);
     ref[kRefAttrs] &= uint8_t(~kAttrNew);
     SetResourceFlag(h, false);
-    MemDisposeHandle(&h);
+    ResType type = View(g.maps[w.map]).typeAt(w.type);
+    TbxReleaseDialogResource(type, h);
+    if (type == ::FourCC("MENU"))
+        TbxDisposeMenuResource(h);  // frees the handle with its items and Win32 menu
+    else
+        MemDisposeHandle(&h);
     return noErr;
 }
 

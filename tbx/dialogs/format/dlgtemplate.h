@@ -41,8 +41,8 @@ struct DialogTemplate {
 };
 
 // Reads a plain (not extended) dialog template.  False, with `error` set,
-// when the bytes do not hold the header, every item the count promises,
-// or an item carries extra creation data.
+// when the bytes do not hold the header and every item the count promises.
+// A font block (DS_SETFONT) and items' creation data are skipped.
 bool ParseDialogTemplate(const uint8_t* bytes, size_t size, DialogTemplate& out, std::string* error = nullptr);
 
 // Turns template text into the program's 8-bit text (the Win32 side passes

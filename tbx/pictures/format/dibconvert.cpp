@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "rle8.h"
 
@@ -102,9 +103,12 @@ int Luminance(int r, int g, int b) { return (19595 * r + 38470 * g + 7471 * b + 
 // One result row from colours, with optional error diffusion.
 class RowWriter {
 public:
+    // Device rows look colours up in a table of `tbits` per channel and
+    // make one-bit greys by the plain average.
     RowWriter(int bits, bool grey, bool dither, int32_t width, const Palette& palette,
-              const std::vector<uint8_t>& table)
-        : bits_(bits), grey_(grey), dither_(dither && width > 5), width_(width), palette_(palette), table_(table)
+              const std::vector<uint8_t>& table, int tbits = 5, bool deviceGrey = false)
+        : bits_(bits), grey_(grey), dither_(dither && width > 5), width_(width), palette_(palette), table_(table),
+          tbits_(tbits), deviceGrey_(deviceGrey)
     {
         if (dither_)
             errors_.assign(size_t(3) * size_t(width) * 3, 0);
@@ -126,7 +130,7 @@ public:
                 c.b = std::clamp(c.b + e[2] / 48, 0, 255);
             }
             if (bits_ == 1 || grey_) {
-                int y = Luminance(c.r, c.g, c.b);
+                int y = deviceGrey_ && bits_ == 1 ? (c.r + c.g + c.b) / 3 : Luminance(c.r, c.g, c.b);
                 c.r = c.g = c.b = y;
             } else if (bits_ == 4) {
                 int mx = std::max({c.r, c.g, c.b}), mn = std::min({c.r, c.g, c.b});
@@ -135,9 +139,9 @@ public:
             }
             Rgb written = c;
             if (bits_ <= 8) {
-                uint32_t cell = bits_ == 8 ? RgbCell(uint8_t(c.r), uint8_t(c.g), uint8_t(c.b), 5)
-                                           : HsvCell(uint8_t(c.r), uint8_t(c.g), uint8_t(c.b), 5);
-                int index = table_[cell];
+                uint32_t cell = bits_ == 8 ? RgbCell(uint8_t(c.r), uint8_t(c.g), uint8_t(c.b), tbits_)
+                                           : HsvCell(uint8_t(c.r), uint8_t(c.g), uint8_t(c.b), tbits_);
+                int index = std::min<int>(table_[cell], int(palette_.size() / 4) - 1);
                 const uint8_t* q = palette_.data() + 4 * index;
                 written = Rgb{q[2], q[1], q[0], 0};
                 WriteIndex(row, bits_, x, index);
@@ -190,6 +194,8 @@ private:
     int32_t width_;
     const Palette& palette_;
     const std::vector<uint8_t>& table_;
+    int tbits_;
+    bool deviceGrey_;
     std::vector<int> errors_;
 };
 
@@ -384,6 +390,41 @@ size_t ConvertDib(uint8_t* dst, size_t dstSize, int depth, int32_t width, int32_
             writer.Write(row, pixels + size_t(rowBytes) * size_t(height - 1 - t), direction);
     }
     return size;
+}
+
+bool DitherToDevice(const PackedDib& src, const RectI& area, int32_t width, int32_t height, int deviceBits,
+                    const Palette& palette, const std::vector<uint8_t>& table, int tbits, DitherDirection& direction,
+                    const std::function<void(int32_t line, const uint8_t* row)>& emit)
+{
+    if (!src.start || src.header.compression != kRgb || width <= 0 || height <= 0 || palette.empty() ||
+        (deviceBits != 1 && deviceBits != 4 && deviceBits != 8) || tbits < 3 || tbits > 5 ||
+        table.size() != size_t(1) << (3 * tbits))
+        return false;
+    int32_t sw = src.header.width, sh = src.header.height < 0 ? -src.header.height : src.header.height;
+    if (area.left < 0 || area.top < 0 || area.left >= area.right || area.top >= area.bottom || area.right > sw ||
+        area.bottom > sh)
+        return false;
+    int32_t areaWidth = area.right - area.left, areaHeight = area.bottom - area.top;
+    std::vector<int32_t> steps = NearestSteps(areaWidth, width);
+    std::vector<Rgb> row(size_t(width), Rgb{0, 0, 0, 0});
+    std::vector<uint8_t> out(size_t(RowBytesOf(deviceBits, width)));
+    RowWriter writer(deviceBits, false, true, width, palette, table, tbits, true);
+    int count = int(src.info.colours);
+    for (int32_t i = 1; i <= areaHeight; ++i) {
+        int64_t from = int64_t(height) * (i - 1) / areaHeight, to = int64_t(height) * i / areaHeight;
+        if (i == areaHeight)
+            to = height;
+        if (from >= to)
+            continue;
+        const uint8_t* srow = ImageRow(src, area.top + i - 1);
+        for (int32_t x = 0; x < width; ++x)
+            row[size_t(x)] = ReadPixel(srow, src.info.bits, area.left + steps[size_t(x)], src.colours, count);
+        for (int64_t t = from; t < to; ++t) {
+            writer.Write(row, out.data(), direction);
+            emit(int32_t(t), out.data());
+        }
+    }
+    return true;
 }
 
 }  // namespace picfmt

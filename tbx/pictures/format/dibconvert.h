@@ -5,6 +5,7 @@
 // grey ramps and error diffusion (ConvertDib).
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -46,5 +47,13 @@ size_t ConvertDib(uint8_t* dst, size_t dstSize, int depth, int32_t width, int32_
 
 // The palette the conversion would give an 8-bit result from a deeper source.
 Palette PopularityPalette(const PackedDib& src, const RectI& area);
+
+// Dithers the `area` of an uncompressed bitmap onto `width` x `height`
+// pixels of a 1-, 4- or 8-bit device whose colours are `palette`, looked up
+// in an inverse table of `tbits` per channel.  Each device row (top first)
+// goes to `emit` as soon as it is made.  False for arguments it cannot use.
+bool DitherToDevice(const PackedDib& src, const RectI& area, int32_t width, int32_t height, int deviceBits,
+                    const Palette& palette, const std::vector<uint8_t>& table, int tbits, DitherDirection& direction,
+                    const std::function<void(int32_t line, const uint8_t* row)>& emit);
 
 }  // namespace picfmt

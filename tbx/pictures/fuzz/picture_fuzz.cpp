@@ -4,6 +4,7 @@
 
 #include "dibconvert.h"
 #include "emfrecords.h"
+#include "memoryworld.h"
 #include "picformat.h"
 #include "rle8.h"
 
@@ -30,7 +31,20 @@ void Bitmap(const uint8_t* data, size_t size)
     int64_t area = int64_t(dib.header.width) * (dib.header.height < 0 ? -int64_t(dib.header.height) : dib.header.height);
     if (area > (1 << 16))
         return;
+    // Into a small 32-bit memory world: run-length data at its own size, or
+    // scaled; then dithered to a 4-bit device.
+    std::vector<uint8_t> world(16 * 16 * 4);
+    MemoryPixels pixels{world.data(), 64, 16, 16};
+    int32_t bw = dib.header.width, bh = dib.header.height < 0 ? -dib.header.height : dib.header.height;
+    if (dib.header.compression == kRle8 && bw <= 16 && bh <= 16)
+        DrawRle8IntoMemory(pixels, RectI{0, 0, bw, bh}, dib);
+    ScaleDibIntoMemory(pixels, RectI{1, 2, 1 + data[0] % 15, 3 + data[size - 1] % 13}, dib, RectI{0, 0, bw, bh});
     DitherDirection direction;
+    std::vector<uint8_t> table;
+    Palette palette = StandardPalette(4);
+    if (BuildInverseTable(palette.data(), 16, 4, table))
+        DitherToDevice(dib, RectI{0, 0, bw, bh}, 1 + data[1 % size] % 9, 1 + data[size / 3] % 7, 4, palette, table, 4,
+                       direction, [](int32_t, const uint8_t*) {});
     const int depths[] = {1, 8, 24, 36};
     for (int depth : depths) {
         int32_t w = 1 + data[size - 1] % 7, h = 1 + data[size / 2] % 5;

@@ -1,0 +1,337 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+
+#include "include/controls.h"
+#include "include/dialogs.h"
+#include "include/emulation.h"
+#include "include/events.h"
+#include "include/quickdraw.h"
+#include "include/windowmgr.h"
+
+#include "client.h"
+#include "itemlist.h"
+#include "loopdriver.h"
+
+namespace {
+
+const char kProgramKey[] = "Software\\Carvelline\\TbxDialogsProbe";
+
+HANDLE TakeTurn(const char* name)
+{
+    HANDLE turn = CreateMutexA(nullptr, FALSE, name);
+    for (;;) {
+        DWORD r = MsgWaitForMultipleObjects(1, &turn, FALSE, INFINITE, QS_ALLINPUT);
+        if (r == WAIT_OBJECT_0 || r == WAIT_ABANDONED_0)
+            return turn;
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+    }
+}
+
+class Dialogs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        turn = TakeTurn("TbxDialogsProbeTurn");
+        RegDeleteTreeA(HKEY_CURRENT_USER, kProgramKey);
+        ASSERT_EQ(BindEnvironmentInterfaces(), 0) << "VNBase beside the test";
+        SInt32 result = 0;
+        ASSERT_EQ(InitTbxEmulation(GetModuleHandleA(nullptr), "", 1, &result), 1) << result;
+        HWND frame = *reinterpret_cast<HWND*>(GetProcAddress(GetModuleHandleA("TBX"), "hFrameWnd"));
+        ShowWindow(frame, SW_SHOWNORMAL);
+        SetWindowPos(frame, nullptr, 20, 20, 800, 600, SWP_NOZORDER);
+        InitGraf(nullptr);
+        InitWindows();
+        // The icon item class belongs to the static item classes; the
+        // dialog tests bring it when the emulation has not.
+        WNDCLASSA icon = {};
+        if (!GetClassInfoA(hInstance(), "ICON", &icon)) {
+            icon.lpfnWndProc = TbxIconItemWndProc;
+            icon.hInstance = hInstance();
+            icon.lpszClassName = "ICON";
+            registeredIcon = RegisterClassA(&icon) != 0;
+        }
+    }
+    static HINSTANCE hInstance() { return *reinterpret_cast<HINSTANCE*>(GetProcAddress(GetModuleHandleA("TBX"), "hInst")); }
+    void TearDown() override
+    {
+        DestroyTBXEmulation();
+        if (registeredIcon)
+            UnregisterClassA("ICON", hInstance());
+        RegDeleteTreeA(HKEY_CURRENT_USER, kProgramKey);
+        ReleaseMutex(turn);
+        CloseHandle(turn);
+    }
+    static DialogRecord* Peek(DialogPtr d) { return reinterpret_cast<DialogRecord*>(d); }
+    static HWND Item(DialogPtr d, int item) { return GetDlgItem(d->hWnd, item); }
+    static std::string Title(HWND w)
+    {
+        char text[256] = {};
+        GetWindowTextA(w, text, sizeof text);
+        return text;
+    }
+    HANDLE turn = nullptr;
+    bool registeredIcon = false;
+};
+
+TEST_F(Dialogs, TemplateBecomesDialogRecordAndItems)
+{
+    DialogPtr dialog = GetNewDialog(128, nullptr, reinterpret_cast<WindowPtr>(-1));
+    ASSERT_NE(dialog, nullptr);
+    DialogRecord* d = Peek(dialog);
+    EXPECT_EQ(d->window.windowKind, dialogKind);
+    EXPECT_EQ(dialog->portKind, 2);
+    EXPECT_EQ(dialog->procID, 6);
+    EXPECT_EQ(d->dialogProcID, 6);
+    EXPECT_EQ(d->titleItems, 0x0304);
+    EXPECT_EQ(Title(dialog->hWnd).substr(0, 4), "Find");
+    EXPECT_TRUE(IsEMUDIALOGClass(dialog->hWnd));
+    EXPECT_EQ(CountDITL(dialog), 5);
+    EXPECT_EQ(dialog->portRect.right, 300);
+    EXPECT_EQ(dialog->portRect.bottom, 140);
+    EXPECT_EQ(d->editField, 3);
+    EXPECT_EQ(GetWindowPtr(dialog->hWnd), dialog);
+
+    // Kind 40: a pop-up with caption, 3 pixels larger than the adjusted rectangle.
+    RECT outer, client;
+    GetWindowRect(dialog->hWnd, &outer);
+    GetClientRect(dialog->hWnd, &client);
+    RECT adjusted = client;
+    AdjustWindowRectEx(&adjusted, 0x80C80080, FALSE, 0x1);
+    EXPECT_EQ(outer.right - outer.left, adjusted.right - adjusted.left + 6);
+    EXPECT_TRUE(GetWindowLongA(dialog->hWnd, GWL_STYLE) & WS_POPUP);
+
+    SInt16 type;
+    Handle handle;
+    Rect box;
+    GetDialogItem(dialog, 4, &type, &handle, &box);
+    EXPECT_EQ(type, 16);
+    EXPECT_EQ(reinterpret_cast<HWND>(handle), Item(dialog, 4));
+    EXPECT_EQ(box.right - box.left, 100);  // the text area; its window is 106 wide
+    RECT edit;
+    GetWindowRect(Item(dialog, 4), &edit);
+    EXPECT_EQ(edit.right - edit.left, 106);
+    GetDialogItem(dialog, 5, &type, &handle, &box);
+    EXPECT_EQ(type, 0 | 128);
+    for (SInt16 bad : {0, 6, -1}) {
+        GetDialogItem(dialog, bad, &type, &handle, &box);
+        EXPECT_EQ(type, -1) << bad;
+        EXPECT_EQ(handle, nullptr);
+    }
+    DisposeDialog(dialog);
+}
+
+TEST_F(Dialogs, TitleShowsTheLeftItemWithParamText)
+{
+    const unsigned char anna[] = "\x04" "Anna", empty[] = "\x00";
+    ParamText(anna, empty, empty, empty);
+    ParamText(nullptr, empty, empty, empty);  // all four are required: nothing changes
+    DialogPtr dialog = GetNewDialog(128, nullptr, reinterpret_cast<WindowPtr>(-1));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(Title(dialog->hWnd), "Find Name Anna");
+
+    std::string tooLong(255, 'x');
+    paramtext(tooLong.c_str(), "b", "c", "d");
+    SetWindowTextA(dialog->hWnd, "Search");
+    EXPECT_EQ(Title(dialog->hWnd), "Search Name ");
+    EXPECT_EQ(std::string(*Peek(dialog)->window.titleHandle), "Search");
+    EXPECT_EQ(GetDialogItemWindowStyle(0x15), 0x50030084u);
+    DisposeDialog(dialog);
+}
+
+TEST_F(Dialogs, PushButtonsBecomeDefaultAndCancel)
+{
+    DialogPtr dialog = GetNewDialog(128, nullptr, reinterpret_cast<WindowPtr>(-1));
+    ASSERT_NE(dialog, nullptr);
+    DialogRecord* d = Peek(dialog);
+    SInt16 type;
+    Handle handle;
+    Rect box;
+    GetDialogItem(dialog, 1, &type, &handle, &box);
+    ASSERT_EQ(type, 4);
+    ASSERT_NE(handle, nullptr) << "CDEF0 binds a control record";
+    EXPECT_EQ(d->aDefItem, 1);
+    EXPECT_EQ(d->cancelItem, 2);
+    MShowWindow(dialog);
+
+    struct Case {
+        UInt8 key;
+        SInt16 item;
+    } cases[] = {{13, 1}, {3, 1}, {27, 2}, {'a', 0}};
+    for (const Case& c : cases) {
+        EventRecord ev = {3, c.key, 0, {0, 0}, 0};
+        SInt16 hit = -5;
+        EXPECT_EQ(StdFilterProc(dialog, &ev, &hit) != 0, c.item != 0) << int(c.key);
+        EXPECT_EQ(hit, c.item) << int(c.key);
+    }
+    // A disabled default button takes no Return; a hidden cancel button no Escape.
+    HiliteControl(reinterpret_cast<ControlHandle>(handle), 255);
+    EnableWindow(Item(dialog, 1), FALSE);
+    EventRecord ret = {3, 13, 0, {0, 0}, 0};
+    SInt16 hit = 0;
+    EXPECT_FALSE(StdFilterProc(dialog, &ret, &hit));
+    HideDialogItem(dialog, 2);
+    EventRecord esc = {3, 27, 0, {0, 0}, 0};
+    EXPECT_FALSE(StdFilterProc(dialog, &esc, &hit));
+    EXPECT_EQ(SetDialogCancelItem(nullptr, 2), paramErr);
+    EXPECT_EQ(SetDialogCancelItem(dialog, 4), noErr);
+    EXPECT_EQ(d->cancelItem, 0) << "an edit item is no push button";
+    DisposeDialog(dialog);
+}
+
+TEST_F(Dialogs, HideAndShowItems)
+{
+    DialogPtr dialog = GetNewDialog(128, nullptr, reinterpret_cast<WindowPtr>(-1));
+    ASSERT_NE(dialog, nullptr);
+    SInt16 type;
+    Handle handle;
+    Rect before, box;
+    GetDialogItem(dialog, 4, &type, &handle, &before);
+    HideDialogItem(dialog, 4);
+    HideDialogItem(dialog, 4);
+    GetDialogItem(dialog, 4, &type, &handle, &box);
+    EXPECT_EQ(box.left, before.left + 16384);
+    ShowDialogItem(dialog, 4);
+    ShowDialogItem(dialog, 4);
+    GetDialogItem(dialog, 4, &type, &handle, &box);
+    EXPECT_EQ(box.left, before.left);
+    EXPECT_EQ(FindDialogItem(dialog, Point{SInt16(before.top + 2), SInt16(before.left - 2)}), 3) << "edit grown by 3";
+    EXPECT_EQ(FindDialogItem(dialog, Point{135, 295}), -1);
+    EXPECT_EQ(FindDialogItem(nullptr, Point{0, 0}), -1);
+    DisposeDialog(dialog);
+}
+
+TEST_F(Dialogs, ItemTextAndSelection)
+{
+    DialogPtr dialog = GetNewDialog(128, nullptr, reinterpret_cast<WindowPtr>(-1));
+    ASSERT_NE(dialog, nullptr);
+    SInt16 type;
+    Handle handle;
+    Rect box;
+    GetDialogItem(dialog, 4, &type, &handle, &box);
+    const unsigned char text[] = "\x0bHello world";
+    SetDialogItemText(handle, text);
+    Str255 out = {};
+    GetDialogItemText(handle, out);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(out + 1), out[0]), "Hello world");
+    SelectDialogItemText(dialog, 4, 0, 32767);
+    DWORD start = 9, end = 9;
+    SendMessageA(Item(dialog, 4), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 11u);
+    char buffer[256];
+    EXPECT_EQ(getdialogitemtext(nullptr, buffer), 0);
+    EXPECT_EQ(buffer[0], 0);
+    DisposeDialog(dialog);
+}
+
+TEST_F(Dialogs, ModalDialogAnswersTypingReturnEscapeAndMoving)
+{
+    struct Case {
+        const char* name;
+        int action;  // 0 Return after typing, 1 Escape, 2 start moving, 3 click OK
+        SInt16 item;
+    } cases[] = {{"return", 0, 1}, {"escape", 1, 2}, {"moving", 2, 0}, {"click", 3, 1}};
+    for (const Case& c : cases) {
+        DialogPtr dialog = GetNewDialog(128, nullptr, reinterpret_cast<WindowPtr>(-1));
+        ASSERT_NE(dialog, nullptr);
+        MShowWindow(dialog);
+        HWND edit = Item(dialog, 4);
+        swtest::LoopDriver drive;
+        switch (c.action) {
+        case 0: drive.Call([edit] { SetFocus(edit); SendMessageA(edit, EM_SETSEL, 0, -1); }).Keys("abc").Press(VK_RETURN); break;
+        case 1: drive.Press(VK_ESCAPE); break;
+        case 2: drive.Send(dialog->hWnd, WM_ENTERSIZEMOVE, 0, 0).Send(dialog->hWnd, WM_EXITSIZEMOVE, 0, 0); break;
+        case 3: drive.Click(Item(dialog, 1)); break;
+        }
+        drive.Start();
+        SInt16 hit = -1;
+        ModalDialog(nullptr, &hit);
+        EXPECT_EQ(hit, c.item) << c.name;
+        if (c.action == 0) {
+            // Typing may take more than one pass; the caller loops.
+            for (int i = 0; i < 10 && hit != 1; ++i)
+                ModalDialog(nullptr, &hit);
+            EXPECT_EQ(hit, 1);
+            EXPECT_EQ(Title(edit), "abc");
+        }
+        drive.Stop();
+        DisposeDialog(dialog);
+    }
+}
+
+TEST_F(Dialogs, ModalDialogWithoutModalDialogReturnsAtOnce)
+{
+    SInt16 hit = -1;
+    ModalDialog(nullptr, &hit);
+    EXPECT_EQ(hit, 0);
+    DialogPtr palette = GetNewDialog(129, nullptr, reinterpret_cast<WindowPtr>(-1));
+    ASSERT_NE(palette, nullptr);
+    EXPECT_EQ(palette->portKind, 3);
+    EXPECT_EQ(Title(palette->hWnd), "Tools") << "modeless titles are only cut";
+    hit = -1;
+    ModalDialog(nullptr, &hit);
+    EXPECT_EQ(hit, 0);
+    DisposeDialog(palette);
+}
+
+TEST_F(Dialogs, AlertsEndWithAButtonOrAtOnce)
+{
+    swtest::LoopDriver drive;
+    drive.Wait(100).Press(VK_RETURN);
+    drive.Start();
+    EXPECT_EQ(StopAlert(130, nullptr), 1);
+    drive.Stop();
+    EXPECT_EQ(FrontWindow(), nullptr);
+
+    // No enabled button: the alert cannot be answered and ends with -1.
+    EXPECT_EQ(NoteAlert(131, nullptr), -1);
+    EXPECT_EQ(Alert(999, nullptr), -1);
+}
+
+TEST_F(Dialogs, IconItemsLoadIconsOrBitmaps)
+{
+    DialogPtr dialog = GetNewDialog(130, nullptr, reinterpret_cast<WindowPtr>(-1));
+    ASSERT_NE(dialog, nullptr);
+    struct Case {
+        const char* text;
+        bool made;
+        bool bitmap;
+    } cases[] = {{"I0", true, false}, {"I1", true, false}, {"I2", true, false}, {"I300", true, true}, {"I999", false, false}};
+    for (const Case& c : cases) {
+        HWND w = CreateWindowExA(0, "ICON", c.text, WS_CHILD, 20, 10, 32, 32, dialog->hWnd, nullptr, hInstance(), nullptr);
+        EXPECT_EQ(w != nullptr, c.made) << c.text;
+        if (!w)
+            continue;
+        EXPECT_EQ(GetPropA(w, "HBMP") != nullptr, c.bitmap) << c.text;
+        EXPECT_EQ(GetPropA(w, "HICON") != nullptr, !c.bitmap) << c.text;
+        EXPECT_EQ(SendMessageA(w, kCtlMsgDraw, 0, 0), 0) << c.text;
+        DestroyWindow(w);
+    }
+    DisposeDialog(dialog);
+}
+
+TEST_F(Dialogs, CallerStorageIsLeftToTheCaller)
+{
+    void* storage = VirtualAlloc(nullptr, sizeof(DialogRecord), MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+    ASSERT_NE(storage, nullptr);
+    if (reinterpret_cast<uintptr_t>(storage) >= (uintptr_t(1) << 32)) {
+        EXPECT_EQ(GetNewDialog(128, storage, reinterpret_cast<WindowPtr>(-1)), nullptr) << "refused above 4 GB";
+    } else {
+        DialogPtr dialog = GetNewDialog(128, storage, reinterpret_cast<WindowPtr>(-1));
+        ASSERT_EQ(static_cast<void*>(dialog), storage);
+        DisposeDialog(dialog);
+        MEMORY_BASIC_INFORMATION info = {};
+        VirtualQuery(storage, &info, sizeof info);
+        EXPECT_EQ(info.State, DWORD(MEM_COMMIT));
+        std::memset(storage, 0x5A, sizeof(DialogRecord));  // still the caller's
+    }
+    VirtualFree(storage, 0, MEM_RELEASE);
+}
+
+}  // namespace
