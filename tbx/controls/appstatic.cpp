@@ -1,7 +1,6 @@
 #include <windows.h>
 
 #include <cstring>
-#include <vector>
 
 #include "client.h"
 #include "controls/ctlinternal.h"
@@ -56,13 +55,39 @@ OSErr ClientRectInParent(HWND window, ControlDataBlock* block, const RECT* area)
 
 namespace {
 
+// A zero-filled buffer of size + 1 bytes: on the stack when it fits.
+class TextBuffer {
+public:
+    explicit TextBuffer(SInt32 size)
+        : bytes_(static_cast<size_t>(size) + 1),
+          heap_(bytes_ > sizeof local_ ? static_cast<char*>(LocalAlloc(LPTR, bytes_)) : nullptr)
+    {
+    }
+    ~TextBuffer()
+    {
+        if (heap_)
+            LocalFree(heap_);
+    }
+    TextBuffer(const TextBuffer&) = delete;
+    TextBuffer& operator=(const TextBuffer&) = delete;
+    char* data() { return bytes_ > sizeof local_ ? heap_ : local_; }
+    size_t size() const { return bytes_; }
+
+private:
+    size_t bytes_;
+    char local_[256] = {};
+    char* heap_;
+};
+
 OSErr TextTag(HWND window, UINT message, ControlDataBlock* block)
 {
     WNDPROC base = Bases().statik;
     if (message == kCtlMsgSetData) {
         if (block->size < 0 || (block->size > 0 && !block->data))
             return paramErr;
-        std::vector<char> buffer(static_cast<size_t>(block->size) + 1, 0);
+        TextBuffer buffer(block->size);
+        if (!buffer.data())
+            return memFullErr;
         if (block->size)
             memcpy(buffer.data(), block->data, block->size);
         CallWindowProcA(base, window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(buffer.data()));
@@ -77,7 +102,9 @@ OSErr TextTag(HWND window, UINT message, ControlDataBlock* block)
     }
     if (!block->data || block->size < length)
         return paramErr;
-    std::vector<char> buffer(static_cast<size_t>(block->size) + 1, 0);
+    TextBuffer buffer(block->size);
+    if (!buffer.data())
+        return memFullErr;
     LRESULT read = CallWindowProcA(base, window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
     if (read < 0)
         return errDataNotSupported;

@@ -1,6 +1,8 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "client.h"
@@ -49,7 +51,41 @@ struct PopUpItem {
 };
 static_assert(sizeof(PopUpItem) == 260);
 
-constexpr int kCheckWidth = 13;
+constexpr int kCheckMarkBitmap = 32760;
+
+HBITMAP g_checkMark = nullptr;
+int g_checkWidth = -1;
+
+// The check mark's width, measured once; without the bitmap the menu
+// system's size is assumed and no mark is drawn.
+int CheckWidth()
+{
+    if (g_checkWidth < 0) {
+        g_checkMark = LoadBitmapA(TbxModule(), MAKEINTRESOURCEA(kCheckMarkBitmap));
+        BITMAP info = {};
+        if (g_checkMark && GetObjectA(g_checkMark, sizeof info, &info))
+            g_checkWidth = info.bmWidth;
+        else
+            g_checkWidth = LOWORD(GetMenuCheckMarkDimensions());
+    }
+    return g_checkWidth;
+}
+
+void DrawCheckMark(HDC dc, int x, const RECT& r)
+{
+    BITMAP info = {};
+    if (!g_checkMark || !GetObjectA(g_checkMark, sizeof info, &info))
+        return;
+    HDC source = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(source, g_checkMark);
+    COLORREF text = SetTextColor(dc, RGB(0, 0, 0));
+    COLORREF back = SetBkColor(dc, RGB(255, 255, 255));
+    BitBlt(dc, x, r.top + (r.bottom - r.top - info.bmHeight) / 2, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
+    SetTextColor(dc, text);
+    SetBkColor(dc, back);
+    SelectObject(source, old);
+    DeleteDC(source);
+}
 
 struct PopUpTrack {
     MSG press = {};
@@ -119,7 +155,7 @@ void Fill(HWND window, ControlPtr c)
     SelectObject(dc, old);
     ReleaseDC(window, dc);
     d->checkColumn = 3;
-    d->iconColumn = d->checkColumn + kCheckWidth;
+    d->iconColumn = static_cast<SInt16>(d->checkColumn + CheckWidth());
     d->textColumn = d->iconColumn;
     d->widestText = static_cast<SInt16>(widest);
     d->itemHeight = 16;
@@ -181,6 +217,8 @@ void DrawEntry(HWND window, ControlPtr c, const DRAWITEMSTRUCT* item)
                    DST_COMPLEX);
         return;
     }
+    if (!inField && index + 1 == c->contrlValue)
+        DrawCheckMark(dc, r.left + d->checkColumn, r);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     HFONT font = d->font;
@@ -202,6 +240,34 @@ void DrawEntry(HWND window, ControlPtr c, const DRAWITEMSTRUCT* item)
         DeleteObject(styled);
 }
 
+// The keyboard does not stop on separators and disabled items: the
+// selection moves on in the direction of the key held.
+void SkipUnusable(ControlPtr c)
+{
+    PopUpData* d = Data(c);
+    if (!d || !d->list)
+        return;
+    int item = static_cast<int>(SendMessageA(d->list, CB_GETCURSEL, 0, 0)) + 1;
+    if (item < 1 || Usable(d, item))
+        return;
+    auto held = [](std::initializer_list<int> keys) {
+        for (int k : keys)
+            if (GetKeyState(k) < 0)
+                return true;
+        return false;
+    };
+    int step = held({VK_UP, VK_PRIOR, VK_LEFT}) ? -1 : held({VK_DOWN, VK_NEXT, VK_RIGHT}) ? 1 : 0;
+    if (!step)
+        return;
+    int count = c->contrlMax;
+    for (int pass = 0; pass < 2; ++pass, step = -step)
+        for (int i = item + step; i >= 1 && i <= count; i += step)
+            if (Usable(d, i)) {
+                SendMessageA(d->list, CB_SETCURSEL, i - 1, 0);
+                return;
+            }
+}
+
 // Ends a choice: part 1 takes the list's selection, part 0 restores it.
 void EndChoice(HWND window, SInt16 part)
 {
@@ -209,10 +275,12 @@ void EndChoice(HWND window, SInt16 part)
     PopUpData* d = Data(c);
     if (!d)
         return;
-    c->contrlPart = part;
-    g_track.done = true;
+    // Closing the list reports a cancel; the part is set after it.
     if (SendMessageA(d->list, CB_GETDROPPEDSTATE, 0, 0))
         SendMessageA(d->list, CB_SHOWDROPDOWN, FALSE, 0);
+    if (ControlPtr now = Record(window))
+        now->contrlPart = part;
+    g_track.done = true;
     HangupEvents(0);
 }
 
@@ -281,9 +349,21 @@ void Layout(HWND window, ControlPtr c, PopUpData* d)
         }
         MoveWindow(d->title, t.left, t.top, t.right - t.left, t.bottom - t.top, FALSE);
     }
-    int count = c->contrlMax > 0 ? c->contrlMax : 1;
-    int dropHeight = d->itemHeight * (count < 12 ? count : 12) + 4;
-    MoveWindow(d->list, list.left, list.top, list.right - list.left, dropHeight + h, FALSE);
+    // As many items as fit below the control or above it, whichever side
+    // of the desktop has more room.
+    RECT outer, desk;
+    GetWindowRect(window, &outer);
+    GetDesktopRect(&desk);
+    int room = std::max(desk.bottom - outer.bottom, outer.top - desk.top);
+    int count = std::max(1, std::min<int>(c->contrlMax, room / std::max<int>(1, d->itemHeight)));
+    int dropHeight = d->itemHeight * count + 4;
+    // Not wider than the owner's client area.
+    RECT ownerClient = {};
+    GetClientRect(GetParent(window), &ownerClient);
+    POINT origin = {list.left, list.top};
+    MapWindowPoints(window, GetParent(window), &origin, 1);
+    int width = std::min<int>(list.right - list.left, std::max<int>(0, ownerClient.right - origin.x));
+    MoveWindow(d->list, list.left, list.top, width, dropHeight + (list.bottom - list.top), FALSE);
     SendMessageA(d->list, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), d->itemHeight - 2);
     int dropWidth = (d->variant & 1) ? w : d->itemWidth + GetSystemMetrics(SM_CXVSCROLL) + 5;
     SendMessageA(d->list, CB_SETDROPPEDWIDTH, dropWidth, 0);
@@ -477,6 +557,7 @@ LRESULT CALLBACK PopUpProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_COMMAND:
         if (c) {
             switch (HIWORD(wParam)) {
+            case CBN_SELCHANGE: SkipUnusable(c); break;
             case CBN_SELENDOK: c->contrlPart = 1; break;
             case CBN_SELENDCANCEL: c->contrlPart = 0; break;
             case CBN_CLOSEUP:

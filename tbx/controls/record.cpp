@@ -43,15 +43,6 @@ HWND OwnerWindow(void* owner)
     return owner ? static_cast<GrafPort*>(owner)->hWnd : nullptr;
 }
 
-std::vector<ControlHandle> OwnerControls(void* owner)
-{
-    std::vector<ControlHandle> list;
-    ControlHandle* head = ControlListOf(owner);
-    for (ControlHandle c = head ? *head : nullptr; c && list.size() < 0x10000; c = (*c)->nextControl)
-        list.push_back(c);
-    return list;
-}
-
 void CallAction(ControlActionProcPtr action, ControlHandle control, SInt16 part)
 {
     if (action && action != kUseControlAction)

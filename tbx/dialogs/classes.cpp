@@ -17,12 +17,14 @@ using namespace tbxdlgi;
 namespace {
 
 constexpr UINT kMsgEndModal = 0x80CE;  // a dialog being moved or sized ends ModalDialog
+constexpr UINT kMsgHelpAt = 0x806E;     // help for the item at the screen point in lParam
 
 struct ClassState {
     WNDPROC dialogProc = nullptr;  // the system dialog class's procedure
     HFONT helpFont = nullptr;
     HBRUSH shadowBrush = nullptr;
     SInt32 inhibitCursor = 0;
+    bool helpMode = false;  // the system's context-help mode runs
 };
 ClassState g;
 
@@ -129,6 +131,27 @@ bool ForwardToItem(HWND w, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result)
     }
 }
 
+void HelpAtScreenPoint(HWND w, POINT p)
+{
+    if (int item = HelpItemAtPoint(w, p))
+        ShowItemHelp(w, item, &p);
+}
+
+void HelpMessage(HWND w, const HELPINFO* info)
+{
+    DialogRecord* d = DialogOfWindow(w);
+    if (!d || !d->hasHelp || !info)
+        return;
+    if (g.helpMode) {
+        g.helpMode = false;
+        HelpAtScreenPoint(w, info->MousePos);
+        return;
+    }
+    MSG pending;
+    if (info->iContextType == HELPINFO_WINDOW && !PeekMessageA(&pending, w, kMsgHelpAt, kMsgHelpAt, PM_NOREMOVE))
+        ShowItemHelp(w, info->iCtrlId, nullptr);
+}
+
 LRESULT CALLBACK ModalDialogWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
     MsgFilter(w, msg, wp, lp);
@@ -141,6 +164,7 @@ LRESULT CALLBACK ModalDialogWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         TbxAttachWindowTag(w, reinterpret_cast<const CREATESTRUCTA*>(lp));
         return SystemProc(w, msg, wp, lp);
     case WM_NCDESTROY:
+        RemovePropA(w, kDialogIdProperty);
         result = SystemProc(w, msg, wp, lp);
         TbxReleaseWindow(w);
         return result;
@@ -166,8 +190,27 @@ LRESULT CALLBACK ModalDialogWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         break;
     case WM_NCHITTEST:
         result = SystemProc(w, msg, wp, lp);
-        TbxRecordHitTest(w, lp, result);
+        if (g.helpMode) {
+            g.helpMode = false;
+            PostMessageA(w, kMsgHelpAt, 0, lp);
+        } else {
+            TbxRecordHitTest(w, lp, result);
+        }
         return result;
+    case WM_HELP:
+        HelpMessage(w, reinterpret_cast<const HELPINFO*>(lp));
+        return 1;
+    case WM_CONTEXTMENU: {
+        POINT p = {SHORT(LOWORD(lp)), SHORT(HIWORD(lp))};
+        if (int item = HelpItemAtPoint(w, p); item && !GetItemHelpText(w, item).empty()) {
+            ShowItemHelp(w, item, &p);
+            return 0;
+        }
+        break;
+    }
+    case kMsgHelpAt:
+        HelpAtScreenPoint(w, POINT{SHORT(LOWORD(lp)), SHORT(HIWORD(lp))});
+        return 0;
     case WM_WINDOWPOSCHANGING: {
         const WINDOWPOS* pos = reinterpret_cast<const WINDOWPOS*>(lp);
         if (pos->flags & SWP_SHOWWINDOW)
@@ -189,9 +232,14 @@ LRESULT CALLBACK ModalDialogWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     }
     case WM_COMMAND:
     case WM_NOTIFY:
-    case WM_PARENTNOTIFY:
+    case WM_PARENTNOTIFY: {
         TbxControlNotification(w, msg, wp, lp);
+        MSG pending;
+        if (msg == WM_PARENTNOTIFY && LOWORD(wp) == WM_LBUTTONDOWN &&
+            PeekMessageA(&pending, w, kMsgHelpAt, kMsgHelpAt, PM_NOREMOVE))
+            return 0;
         break;
+    }
     case WM_NCACTIVATE:
         result = DefWindowProcA(w, msg, wp, lp);
         if (d) {
@@ -203,6 +251,11 @@ LRESULT CALLBACK ModalDialogWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         if ((wp & 0xFFF0) == SC_CLOSE) {
             MsgFilter(w, WM_CLOSE, 0, 0);
             return 0;
+        }
+        if ((wp & 0xFFF0) == SC_CONTEXTHELP) {
+            g.helpMode = true;
+            result = SystemProc(w, msg, wp, lp);
+            return result;
         }
         break;
     case WM_ENTERSIZEMOVE:
@@ -260,6 +313,7 @@ LRESULT CALLBACK ModelessDialogWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         TbxControlNotification(w, msg, wp, lp);
         break;
     case WM_NCDESTROY:
+        RemovePropA(w, kDialogIdProperty);
         result = DefDlgProcA(w, msg, wp, lp);
         TbxReleaseWindow(w);
         return result;
@@ -349,6 +403,9 @@ const bool hooked = [] {
 }();
 
 }  // namespace
+
+HFONT tbxdlgi::HelpFont() { return g.helpFont; }
+HBRUSH tbxdlgi::ShadowBrush() { return g.shadowBrush; }
 
 extern "C" {
 

@@ -292,10 +292,13 @@ DialogPtr TBXAPI GetNewDialog(SInt16 dialogID, void* dStorage, WindowPtr behind)
     if (!w.port.hWnd)
         return Abandon(d, allocated, dlog);
     BindPortDC(&w.port);
+    SetPropA(w.port.hWnd, kDialogIdProperty, reinterpret_cast<HANDLE>(intptr_t(dialogID)));
     SInt32 lockState = MemHandleOp(templ, 0);
     MemHandleOp(templ, 1);
     CreateDialogItemWindows(d, 0, t);
     MemHandleOp(templ, 6, lockState);
+    if (d->titleItems >> 8)
+        SetWindowTextA(w.port.hWnd, title.c_str());  // now that the "#L" item exists
 
     WindowPtr front = reinterpret_cast<WindowPtr>(-1);
     if (FrontWindow() && FrontWindow() != &w.port && behind != front)

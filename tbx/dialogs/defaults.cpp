@@ -29,7 +29,8 @@ int FirstPushButton(HWND dialogWindow)
 bool IsDefaultableItem(DialogRecord* d, int item)
 {
     tbxdlg::DialogItemEntry* e = Entry(d, item);
-    if (!e || Disabled(e->type) || (e->type != tbxdlg::btnCtrl && e->type != tbxdlg::resCtrl))
+    if (!e || Disabled(e->type) || (e->type != tbxdlg::btnCtrl && e->type != tbxdlg::resCtrl) ||
+        tbxdlg::IsHiddenRect(e->box))
         return false;
     ControlHandle control = ControlOf(*e);
     HWND window = control && *control ? (*control)->contrlHwnd : nullptr;

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "include/controls.h"
 #include "include/dialogs.h"
 
@@ -53,6 +55,18 @@ void SetInitialDialogFocus(DialogRecord* d);
 // Adds an item of a Toolbox type with its window; false when the window
 // or the grown item list cannot be made.
 bool TbxAppendDialogItem(DialogRecord* d, SInt16 type, const Rect& box, const char* title);
+// Context help: the property holding a dialog window's resource number,
+// the help item under a screen point (0: none or no help), the item's
+// 'DLGH' text, and the pop-up (under the item when `at` is null).
+namespace tbxdlgi {
+extern const char kDialogIdProperty[];
+HFONT HelpFont();
+HBRUSH ShadowBrush();
+int HelpItemAtPoint(HWND dialogWindow, POINT screen);
+std::string GetItemHelpText(HWND dialogWindow, int item);
+void ShowItemHelp(HWND dialogWindow, int item, const POINT* at);
+}  // namespace tbxdlgi
+
 // The edit-text item class "ETEXT".
 bool TbxRegisterEditItemClass();
 void TbxUnregisterEditItemClass();

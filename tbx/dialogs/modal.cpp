@@ -42,14 +42,6 @@ void KeyToEditItem(HWND edit, UInt8 c)
         SendMessageA(edit, kMsgNone, c, 0);
 }
 
-void EditCommand(DialogRecord* d, UINT message)
-{
-    if (d->editField < 0)
-        return;
-    if (HWND edit = ItemWindow(d, d->editField + 1))
-        SendMessageA(edit, message, 0, 0);
-}
-
 // One message of the modal loop; false when ModalDialog must end.
 bool PumpOne(HWND dialogWindow, DialogRecord* d)
 {
@@ -270,11 +262,11 @@ Boolean TBXAPI DialogSelect(const EventRecord* event, DialogPtr* dialogOut, SInt
         if (event->what == evKeyDown && (event->modifiers & kCommandModifier) && !(event->modifiers & kOptionModifier)) {
             CharUpperBuffA(c, 1);
             if (c[0] == 'X')
-                EditCommand(d, WM_CUT);
+                DialogCut(window);
             else if (c[0] == 'C')
-                EditCommand(d, WM_COPY);
+                DialogCopy(window);
             else if (c[0] == 'V')
-                EditCommand(d, WM_PASTE);
+                DialogPaste(window);
         } else {
             HWND edit = ItemWindow(d, d->editField + 1);
             if (edit && GetFocus() == edit)

@@ -3,11 +3,12 @@
 # Tested natively under the sanitizers and fuzzed.
 set(tbxdlg_dir "${CMAKE_CURRENT_LIST_DIR}/format")
 sw_add_pure(tbxdlgformat SOURCES
-    "${tbxdlg_dir}/dlgtemplate.cpp" "${tbxdlg_dir}/paramtext.cpp" "${tbxdlg_dir}/itemlist.cpp")
+    "${tbxdlg_dir}/dlgtemplate.cpp" "${tbxdlg_dir}/paramtext.cpp" "${tbxdlg_dir}/itemlist.cpp" "${tbxdlg_dir}/dlghelp.cpp")
 target_include_directories(tbxdlgformat PUBLIC "${tbxdlg_dir}" "${CMAKE_CURRENT_LIST_DIR}/..")
 list(APPEND TBX_PURE_LIBS tbxdlgformat)
 sw_add_test(tbx_dlgformat_tests PURE LABEL TBX
     SOURCES "${tbxdlg_dir}/tests/dlgtemplate_test.cpp" "${tbxdlg_dir}/tests/itemlist_test.cpp"
+            "${tbxdlg_dir}/tests/dlghelp_test.cpp"
     LINK tbxdlgformat)
 sw_add_fuzz(tbx_dlgtemplate_fuzz SOURCES "${CMAKE_CURRENT_LIST_DIR}/fuzz/dlgtemplate_fuzz.cpp"
     CORPUS "${CMAKE_CURRENT_LIST_DIR}/fuzz/corpus" LINK tbxdlgformat)

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "include/controls.h"
 #include "include/tbx_types.h"
 #include "include/windowmgr.h"
 
@@ -94,6 +95,14 @@ HWND TBXAPI GetDialogParentWindow();
 Boolean TBXAPI IsEMUDIALOGClass(HWND window);
 void TBXAPI UpdateDialogItem(DialogPtr dialog, SInt16 item);
 void TBXAPI InhibitCursor(SInt32 flag);
+// Static and edit text items take the font of the dialog's port.
+void TBXAPI SetDialogItemFont(DialogPtr dialog, SInt16 item);
+// Appends the items of a 'DLOG' record's template; itemNo -n places them
+// relative to item n.
+void TBXAPI AppendDLOG(DialogPtr dialog, Handle dlog, SInt16 itemNo);
+// The port's clip region becomes `rect` (dialog content coordinates) less
+// the text of the static-text items.
+void TBXAPI ExcludeSTEXTFromClip(DialogPtr dialog, const RECT* rect);
 
 // Items (1-based; nothing for unknown items).
 void TBXAPI GetDialogItem(DialogPtr dialog, SInt16 item, SInt16* itemType, Handle* itemHandle, Rect* box);
@@ -108,6 +117,10 @@ int TBXAPI getdialogitemtext(HWND window, char* buffer);
 void TBXAPI SetDialogItemText(Handle item, ConstStr255Param text);
 void TBXAPI setdialogitemtext(HWND window, const char* text);
 void TBXAPI SelectDialogItemText(DialogPtr dialog, SInt16 item, SInt16 strtSel, SInt16 endSel);
+void TBXAPI DialogCut(DialogPtr dialog);
+void TBXAPI DialogCopy(DialogPtr dialog);
+void TBXAPI DialogPaste(DialogPtr dialog);
+void TBXAPI DialogDelete(DialogPtr dialog);
 void TBXAPI InitDialogItem(SInt16 code, HWND itemWindow, DialogPtr dialog, void* entry, SInt16 index);
 
 // The window procedure of the icon item class "ICON" (a hidden child
@@ -128,6 +141,12 @@ int TBXAPI ListsEventFilter(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 // For the Control Manager: the default item of a dialog window (0 when
 // none or not a dialog).
 SInt16 TbxDialogDefaultItem(HWND dialog);
+
+// For the Control Manager: whether a dialog walks its controls through
+// the item list (Appearance kinds), and those controls (type 7 items in
+// item order, at most `max`); the count.
+bool TbxDialogEmbeds(void* window);
+int TbxDialogControlItems(void* window, ControlHandle* controls, int max);
 
 // For the static-text item class: `text` with "^0" to "^3" replaced by the
 // ParamText texts.

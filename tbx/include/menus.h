@@ -144,6 +144,12 @@ OSErr TBXAPI MoveDialogItem(WindowPtr dialog, SInt16 item, SInt16 h, SInt16 v);
 OSErr TBXAPI SizeDialogItem(WindowPtr dialog, SInt16 item, SInt16 width, SInt16 height);
 OSErr TBXAPI AutoSizeDialog(WindowPtr dialog);
 
+// The context menu of an edit field at a screen point, for the dialog and
+// TextEdit edit windows: undo, cut, copy, paste, clear and select all are
+// carried out here; the chosen 1-based position is answered (1: the caller
+// shows the help), 0 when none.
+int TBXAPI TbxEditContextMenu(HWND edit, POINT screen, Boolean hasHelp);
+
 // Help balloons: never shown.
 OSErr TBXAPI HMSetBalloons(Boolean on);
 OSErr TBXAPI HMRemoveBalloon();

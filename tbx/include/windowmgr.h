@@ -211,11 +211,20 @@ bool TbxDragTracking();
 bool TbxGrowTracking();
 // The size grip of DrawGrowIcon: true when the window has both scroll
 // bars and the grip (class "SGRIP", item 11111) now stands between them.
-bool TbxPlaceSizeGrip(WindowPtr window);
+bool PlaceSizeGrip(WindowPtr window);
 // Save-under state read by the painting of the general window layer.
 bool TbxSaveUnderMoving();
 bool TbxSaveUnderSizeMove();
 int TbxSaveUnderDepth();
+// The static text item class: the control's text with the ParamText marks
+// substituted (its length), and the rectangle (client coordinates) that
+// text covers when drawn with word breaks.
+int GetStaticTextString(HWND control, char* buffer, int size);
+void StaticTextRect(HWND control, HDC dc, RECT* rect);
+// The fresh-front flag: set when a window was created in front of all,
+// cleared by MCloseWindow.
+void TbxSetFreshFront(bool on);
+bool TbxFreshFront();
 // Control notification handler shared with the dialog window procedures.
 void TbxControlNotification(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // WM_GETMINMAXINFO of document and dialog windows.

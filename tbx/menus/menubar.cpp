@@ -166,7 +166,6 @@ void TBXAPI InitMenus()
     HeaderOf(s.list)->subCount = 0;
     HeaderOf(s.list)->flags = kRebuildBar;
     ReadMenuFont();
-    s.started = true;
 }
 
 void TBXAPI MInsertMenu(MenuHandle menu, SInt16 beforeID)
@@ -318,9 +317,7 @@ SInt32 TBXAPI MenuSelect(Point)
     // The frame's menu loop runs now when the Window Manager deferred it,
     // else it ran when Windows delivered the system command; either way
     // the choice waits as a WM_COMMAND.
-    s.tracking = true;
     TbxRunPendingCommand(TbxFrameWindow());
-    s.tracking = false;
     int item = TakeMenuCommand();
     return item ? Answer(MenuOfWin32(s.lastHighlighted), item) : 0;
 }
@@ -335,9 +332,7 @@ SInt32 TBXAPI PopUpMenuSelect(MenuHandle menu, SInt16 top, SInt16 left, SInt16)
     }
     POINT p = {left, top};
     ClientToScreen(TbxMainWindow() ? TbxMainWindow() : frame, &p);
-    s.popUpMenuId = (**menu).menuID;
     s.lastHighlighted = nullptr;
-    s.tracking = true;
     if (GetKeyState(VK_MENU) < 0)
         g_altHook = SetWindowsHookExA(WH_KEYBOARD, SwallowAlt, nullptr, GetCurrentThreadId());
     TrackPopupMenu((**menu).menu, TPM_RIGHTBUTTON, p.x, p.y, 0, frame, nullptr);
@@ -345,8 +340,6 @@ SInt32 TBXAPI PopUpMenuSelect(MenuHandle menu, SInt16 top, SInt16 left, SInt16)
         UnhookWindowsHookEx(g_altHook);
         g_altHook = nullptr;
     }
-    s.tracking = false;
-    s.popUpMenuId = 0;
     int item = TakeMenuCommand();
     MSG msg;
     while (PeekMessageA(&msg, nullptr, WM_MOUSEFIRST, WM_MBUTTONDBLCLK, PM_REMOVE)) {

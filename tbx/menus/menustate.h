@@ -22,13 +22,10 @@ struct MenuListHeader {
 enum : UInt16 { kRebuildBar = 1 };
 
 struct State {
-    bool started = false;
     Handle list = nullptr;
     std::vector<MenuHandle> all;  // every menu, sorted by handle value
     SInt16 preselectedMenu = 0, preselectedItem = 0;
     HMENU lastHighlighted = nullptr;
-    SInt16 popUpMenuId = 0;
-    bool tracking = false;
     HFONT menuFont = nullptr;
     char ctrlPrefix[32] = "", altPrefix[32] = "", shiftPrefix[32] = "";
 };

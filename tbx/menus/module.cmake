@@ -22,3 +22,14 @@ if(NOT STONEWYN_NATIVE_CHECK)
         DLLS TBX LINK ${_tbx_menu_links} IMPORTS user32 gdi32 advapi32
         MODULES VNBase)
 endif()
+
+# The Appearance calls over real control windows, in the Control Manager's
+# test fixture and program resources.
+if(NOT STONEWYN_NATIVE_CHECK AND TARGET vnclient)
+    set(_tbxctl_tests "${CMAKE_CURRENT_LIST_DIR}/../controls/tests")
+    sw_add_test(tbx_menus_appearance LABEL TBX
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/appearance_tests.cpp "${_tbxctl_tests}/ctlfixture.cpp"
+        RC "${_tbxctl_tests}/controls_tests.rc"
+        DLLS TBX LINK vnclient IMPORTS user32 gdi32 advapi32 comctl32 MODULES VNBase)
+    target_include_directories(tbx_menus_appearance PRIVATE "${_tbxctl_tests}" "${CMAKE_CURRENT_LIST_DIR}/..")
+endif()

@@ -24,3 +24,11 @@ if(NOT STONEWYN_NATIVE_CHECK AND TARGET vnclient)
             DLLS TBX LINK tbxpicformat vnclient IMPORTS user32 gdi32 MODULES VNBase)
     endforeach()
 endif()
+
+# The picture item class runs in a started emulation: the program carries
+# its strings, menu and the bitmap.
+if(NOT STONEWYN_NATIVE_CHECK AND TARGET vnclient)
+    sw_add_test(tbx_pictures_pictclass LABEL TBX SOURCES "${CMAKE_CURRENT_LIST_DIR}/tests/pictclass_emulation.cpp"
+        RC "${CMAKE_CURRENT_LIST_DIR}/tests/data/pictclass.rc"
+        DLLS TBX LINK tbxpicformat vnclient IMPORTS user32 gdi32 advapi32 MODULES VNBase)
+endif()

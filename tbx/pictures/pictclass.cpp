@@ -83,12 +83,12 @@ bool RegisterAll()
 {
     if (g_previousRegister && !g_previousRegister())
         return false;
-    return pict::RegisterPictureClass(TbxModule());
+    return pict::RegisterPictureClass(TbxAppInstance());
 }
 
 void UnregisterAll()
 {
-    pict::UnregisterPictureClass(TbxModule());
+    pict::UnregisterPictureClass(TbxAppInstance());
     if (g_previousUnregister)
         g_previousUnregister();
 }

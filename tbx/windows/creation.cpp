@@ -53,6 +53,7 @@ const bool g_hooks = [] {
     TbxHooks().windowInList = [](void* record) { return TbxWindowInList(static_cast<WindowPtr>(record)); };
     TbxHooks().generalMessage = GeneralMessage;
     TbxHooks().mainMessage = MainMessage;
+    TbxHooks().frameMessage = FrameMessage;
     return true;
 }();
 
@@ -65,17 +66,10 @@ extern "C" void TBXAPI InitWindows()
     metrics.cbSize = sizeof metrics;
     if (SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
         s.smallCaption = metrics.iSmCaptionHeight;
-    GrafPtr desk = TbxDeskPort();
-    if (desk && desk->portKind == kPortDesk && hMainWnd) {
-        RECT outer;
-        GetWindowRect(hMainWnd, &outer);
-        Rect r;
-        RECT2Rect(&outer, &r);
-        // The desk port's structure region is the frame of the screen.
-        RectRgn(desk->visRgn, &desk->portRect);
-    }
     if (!s.grayRgn)
         s.grayRgn = NewRgn();
+    if (!TbxRegisterItemClasses())
+        OutputDebugStringA("InitWindows: item window classes not registered\n");
     s.head = nullptr;
     s.growTracking = s.dragTracking = false;
     s.growLimits = {};

@@ -1,3 +1,8 @@
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "events/events_internal.h"
 #include "include/appinterface.h"
 #include "include/emulation.h"
 #include "include/events.h"
@@ -212,6 +217,74 @@ void DrawTbxFrame(HWND w, HRGN clip)
         }
     }
     ReleaseDC(w, dc);
+}
+
+bool FrameMessage(HWND w, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result)
+{
+    if (msg == WM_GETMINMAXINFO) {
+        MINMAXINFO* info = reinterpret_cast<MINMAXINFO*>(lp);
+        TbxWindowMinMaxInfo(w, info);
+        info->ptMinTrackSize.x = std::max<LONG>(info->ptMinTrackSize.x, 400);
+        info->ptMinTrackSize.y = std::max<LONG>(info->ptMinTrackSize.y, 300);
+        *result = 0;
+        return true;
+    }
+    if (msg == WM_SIZE && wp != SIZE_MINIMIZED && hMainWnd) {
+        // The topmost maximised document window fills the new area; the
+        // others are maximised no longer.
+        bool first = true;
+        for (HWND h = GetWindow(hMainWnd, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+            SInt16 procID = GetWindowProcID(h);
+            if (IsTopStrip(procID) || IsSideStrip(procID))
+                continue;
+            bool wasFirst = first;
+            first = false;
+            if (!IsZoomed(h))
+                continue;
+            if (wasFirst) {
+                // Already maximised: the system would not size it again.
+                MINMAXINFO info = {};
+                TbxWindowMinMaxInfo(h, &info);
+                SetWindowPos(h, nullptr, info.ptMaxPosition.x, info.ptMaxPosition.y, info.ptMaxSize.x,
+                             info.ptMaxSize.y, SWP_NOZORDER | SWP_NOACTIVATE);
+            } else {
+                SetWindowLongA(h, GWL_STYLE, GetWindowLongA(h, GWL_STYLE) & ~WS_MAXIMIZE);
+            }
+        }
+        return false;
+    }
+    if (msg != WM_SYSCOMMAND)
+        return false;
+    switch (wp & 0xFFF0) {
+    case SC_MOUSEMENU:
+        // A press on the menu bar: MenuSelect runs the menu loop.
+        if (tbxev::State().lastHitTest != HTMENU)
+            break;
+        TbxRecordPendingCommand(w, wp, lp);
+        *result = 0;
+        return true;
+    case SC_KEYMENU:
+        if (!TbxKeyboardMenuFlag(false))
+            break;
+        TbxRecordPendingCommand(w, wp, lp);
+        *result = 0;
+        return true;
+    case SC_SIZE:
+    case SC_MOVE: {
+        TbxClearPendingCommand();
+        bool dragging = State().dragTracking;
+        State().dragTracking = true;
+        DefWindowProcA(w, msg, wp, lp);
+        State().dragTracking = dragging;
+        Activate(Peek(FrontWindow()));
+        *result = 0;
+        return true;
+    }
+    default:
+        break;
+    }
+    TbxClearPendingCommand();
+    return false;
 }
 
 bool MainMessage(HWND w, UINT msg, WPARAM, LPARAM lp, LRESULT* result)

@@ -131,3 +131,13 @@ void TbxSetDialogRecordLayout(size_t size, size_t editFieldOffset)
         tbxwin::State().editFieldOffset = editFieldOffset;
     }
 }
+
+void TbxSetFreshFront(bool on)
+{
+    tbxwin::State().freshFront = on;
+}
+
+bool TbxFreshFront()
+{
+    return tbxwin::State().freshFront;
+}

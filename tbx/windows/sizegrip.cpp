@@ -26,7 +26,9 @@ LRESULT CALLBACK SizeGripProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     return DefWindowProcA(w, msg, wp, lp);
 }
 
-bool EnsureGripClass()
+}  // namespace
+
+bool TbxRegisterSizeGripClass()
 {
     HINSTANCE instance = GetModuleHandleA(nullptr);
     WNDCLASSA wc = {};
@@ -39,6 +41,8 @@ bool EnsureGripClass()
     wc.lpszClassName = "SGRIP";
     return RegisterClassA(&wc) != 0;
 }
+
+namespace {
 
 struct ScrollBars {
     int width = 0;
@@ -63,7 +67,7 @@ BOOL CALLBACK FindScrollBar(HWND child, LPARAM data)
 
 }  // namespace
 
-bool TbxPlaceSizeGrip(WindowPtr window)
+bool PlaceSizeGrip(WindowPtr window)
 {
     WindowRecord* w = tbxwin::Live(window);
     if (!w)
@@ -73,7 +77,7 @@ bool TbxPlaceSizeGrip(WindowPtr window)
     if (!grip) {
         ScrollBars bars;
         EnumChildWindows(h, FindScrollBar, reinterpret_cast<LPARAM>(&bars));
-        if (bars.width <= 0 || bars.height <= 0 || !EnsureGripClass())
+        if (bars.width <= 0 || bars.height <= 0 || !TbxRegisterSizeGripClass())
             return false;
         grip = CreateWindowExA(0, "SGRIP", "", WS_CHILD | WS_VISIBLE, -100, -100, bars.width, bars.height, h,
                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(kGripId)), GetModuleHandleA(nullptr),

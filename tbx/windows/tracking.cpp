@@ -1,5 +1,9 @@
 #include <algorithm>
+#include <utility>
+#include <vector>
 
+#include "events/events_internal.h"
+#include "include/controls.h"
 #include "include/appinterface.h"
 #include "include/emulation.h"
 #include "include/events.h"
@@ -289,6 +293,15 @@ extern "C" SInt16 TBXAPI MFindWindow(Point thePoint, WindowPtr* whichWindow)
             *whichWindow = GetWindowPtr(recorded);
         return parts[action];
     }
+    // A control that holds the mouse: the click belongs to its window.
+    const tbxev::EventState& events = tbxev::State();
+    if (events.hangState && events.hangControl) {
+        ControlHandle control = reinterpret_cast<ControlHandle>(events.hangControl);
+        WindowPtr owner = *control ? static_cast<WindowPtr>((*control)->contrlOwner) : nullptr;
+        if (whichWindow)
+            *whichWindow = owner;
+        return owner ? inContent : inDesk;
+    }
     if (!hMainWnd)
         return inDesk;
     POINT p = {thePoint.h, thePoint.v};
@@ -337,7 +350,7 @@ extern "C" void TBXAPI DrawGrowIcon(WindowPtr window)
     WindowRecord* w = Live(window);
     if (!w || !w->visible || IsIconic(w->port.hWnd))
         return;
-    if (TbxPlaceSizeGrip(window))
+    if (PlaceSizeGrip(window))
         return;
     HDC dc = GetDC(w->port.hWnd);
     if (!dc)

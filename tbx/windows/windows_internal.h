@@ -66,6 +66,7 @@ void RefreshPortSize(WindowRecord* w);
 // Window procedure pieces of the general window layer.
 bool GeneralMessage(HWND w, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result);
 bool MainMessage(HWND w, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result);
+bool FrameMessage(HWND w, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result);
 // Deferred system commands: true when handled (answer 0).
 bool DeferSystemCommand(HWND w, WPARAM wp, LPARAM lp);
 // The TBX-drawn frame of kinds 1, 5, 6 and the floating kinds.
@@ -74,3 +75,8 @@ bool CloseBoxRect(HWND w, RECT* box);  // window coordinates
 void DrawCloseBox(HWND w, HDC dc, bool pressed);
 
 }  // namespace tbxwin
+
+// The item window classes "STEXT", "ICON" and "SGRIP"; false when one
+// could not be registered.
+bool TbxRegisterItemClasses();
+bool TbxRegisterSizeGripClass();

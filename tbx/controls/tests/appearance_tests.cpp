@@ -6,6 +6,9 @@
 #include <string>
 
 #include "include/events.h"
+#undef AppendMenu  // the Toolbox call of the same name
+#include "include/menus.h"
+#include "include/quickdraw.h"
 #include "loopdriver.h"
 
 // The Appearance classes: registration and fonts, the tagged data of each
@@ -287,6 +290,109 @@ TEST_F(AppearanceControls, SliderAndScrollBarReportPartsTheirOwnWay)
         EXPECT_EQ(HangedUp(), 0);
         Pump();
     }
+}
+
+int g_draws = 0;
+void TBXAPI CountDraw(ControlHandle, SInt16 part)
+{
+    g_draws += part == 0;
+}
+
+SInt16 TBXAPI HitLeftHalf(ControlHandle c, Point where)
+{
+    return where.h < ((*c)->contrlRect.left + (*c)->contrlRect.right) / 2 ? 5 : 0;
+}
+
+TEST_F(AppearanceControls, UserPaneCallsItsProceduresAndHandsTheUpdateOn)
+{
+    ControlHandle pane = MakeClass("AMCDEF16", 0, 256, {20, 20, 120, 220}, 2);
+    ASSERT_NE(pane, nullptr);
+    HWND w = (*pane)->contrlHwnd;
+    EXPECT_EQ(SendMessageA(w, kCtlMsgFeatures, 0, 0), 66) << "value 2: embedding";
+    void* draw = reinterpret_cast<void*>(CountDraw);
+    void* hit = reinterpret_cast<void*>(HitLeftHalf);
+    EXPECT_EQ(Set(pane, "draw", 0, sizeof draw, &draw), noErr);
+    EXPECT_EQ(Set(pane, "hitt", 0, sizeof hit, &hit), noErr);
+    EXPECT_EQ(Set(pane, "text", 0, 0, nullptr), errDataNotSupported);
+    g_draws = 0;
+    RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(g_draws, 1);
+    RgnHandle update = reinterpret_cast<WindowPeek>(window)->updateRgn;
+    ASSERT_NE(update, nullptr);
+    EXPECT_FALSE(EmptyRgn(update)) << "the owner redraws what shows through";
+
+    POINT p = {40, 50};
+    ClientToScreen(window->hWnd, &p);
+    SendMessageA(w, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y));
+    EXPECT_EQ((*pane)->contrlPart, 5);
+}
+
+TEST_F(AppearanceControls, TabKeyMovesAmongTheTabControlsSiblings)
+{
+    ControlHandle tabs = MakeClass("AMCDEF8", 0, 128, {10, 10, 200, 300}, 1);
+    ControlHandle first = Make(0, {210, 10, 230, 80});
+    ControlHandle hidden = Make(0, {210, 100, 230, 180});
+    ControlHandle last = Make(0, {210, 200, 230, 280});
+    ASSERT_TRUE(tabs && first && hidden && last);
+    for (ControlHandle c : {first, hidden, last}) {
+        HWND b = (*c)->contrlHwnd;
+        SetWindowLongA(b, GWL_STYLE, GetWindowLongA(b, GWL_STYLE) | WS_TABSTOP);
+    }
+    HideControl(hidden);
+    HWND t = (*tabs)->contrlHwnd;
+    // Siblings follow creation order: tabs, first, hidden, last.
+    SetFocus(t);
+    SendMessageA(t, WM_CHAR, VK_TAB, 1);
+    EXPECT_EQ(GetFocus(), (*first)->contrlHwnd);
+    EXPECT_TRUE(SendMessageA(t, WM_GETDLGCODE, 0, 0) & DLGC_WANTTAB);
+    // The focus forwarder inside the tab control hands the focus on.
+    HWND forwarder = FindWindowExA(t, nullptr, "NormalTabFocusClass", nullptr);
+    ASSERT_NE(forwarder, nullptr);
+    SetFocus(forwarder);
+    EXPECT_EQ(GetFocus(), t);
+    EXPECT_EQ(SendMessageA(forwarder, WM_GETDLGCODE, 0, 0), DLGC_BUTTON);
+}
+
+TEST_F(AppearanceControls, SeparatorIconAndPopUpButtonData)
+{
+    ControlHandle line = MakeClass("AMCDEF9", 0, 144, {40, 10, 43, 210});
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ((*line)->contrlRect.bottom, 42) << "made 2 thick in the record";
+    EXPECT_EQ((*line)->contrlRect.right, 210);
+
+    ControlHandle icon = MakeClass("AMCDEF20", SS_ICON, 320, {60, 10, 92, 42}, 0, 0, 0);
+    ASSERT_NE(icon, nullptr);
+    HICON given = LoadIconA(nullptr, MAKEINTRESOURCEA(32512));
+    ControlButtonContentInfo info = {};
+    info.contentType = kControlContentIconHandle;
+    info.handle = static_cast<UInt32>(reinterpret_cast<uintptr_t>(given));
+    EXPECT_EQ(Set(icon, "cont", 0, sizeof info, &info), noErr);
+    EXPECT_EQ((*icon)->contrlAux, -1);
+    info = {};
+    SInt32 size = sizeof info;
+    EXPECT_EQ(Get(icon, "cont", 0, &size, &info), noErr);
+    EXPECT_EQ(info.contentType, kControlContentIconHandle);
+    EXPECT_EQ(info.handle, static_cast<UInt32>(reinterpret_cast<uintptr_t>(given)));
+    info.contentType = kControlContentPictRes;
+    EXPECT_EQ(Set(icon, "cont", 0, sizeof info, &info), errDataNotSupported);
+
+    MenuHandle menu = newmenu(501, "Sizes");
+    appendmenu(menu, "Small");
+    appendmenu(menu, "Large");
+    MInsertMenu(menu, -1);
+    ControlHandle popup = MakeClass("AMCDEF25", 0, 401, {100, 10, 124, 210}, 0, 501, 0);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(GetControlMaximum(popup), 2);
+    UInt32 handle = 0;
+    size = 4;
+    EXPECT_EQ(Get(popup, "mhan", 0, &size, &handle), noErr);
+    EXPECT_EQ(handle, static_cast<UInt32>(reinterpret_cast<uintptr_t>(menu)));
+    size = 8;
+    EXPECT_EQ(Get(popup, "mhan", 0, &size, &handle), errDataSizeMismatch);
+    EXPECT_EQ(SendMessageA((*popup)->contrlHwnd, kCtlMsgFeatures, 0, 0), 64);
+    DisposeControl(popup);
+    MDeleteMenu(501);
+    DisposeMenu(menu);
 }
 
 TEST_F(AppearanceControls, ClockDatesAndTimeConversions)

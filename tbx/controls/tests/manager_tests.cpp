@@ -1,8 +1,18 @@
+#include <sys/mman.h>
+
 #include <cstring>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "ctlfixture.h"
+#include "client.h"
+#include "dialogs/format/itemlist.h"
+#include "include/dialogs.h"
 #include "include/events.h"
+#undef AppendMenu  // the Toolbox call of the same name
+#include "include/menus.h"
+#include "loopdriver.h"
 
 // The control record, the control-window protocol and the Control Manager
 // calls, over the standard classes and a class of the test's own that
@@ -328,6 +338,61 @@ TEST_F(ControlManager, PushButtonClickIsTrackedUntilRelease)
     EXPECT_EQ(TrackControl(c, {0, 0}, nullptr), 0) << "released outside";
 }
 
+std::vector<SInt16> g_steps;
+std::vector<SInt16> g_stepValues;
+
+void TBXAPI RecordStep(ControlHandle c, SInt16 part)
+{
+    g_steps.push_back(part);
+    g_stepValues.push_back(GetControlValue(c));
+}
+
+TEST_F(ControlManager, ScrollBarArrowPressCallsTheActionWithoutMovingTheValue)
+{
+    ControlHandle bar = Make(16, {10, 10, 26, 210}, 40, 0, 100);
+    ASSERT_NE(bar, nullptr);
+    HWND w = (*bar)->contrlHwnd;
+    // The press on the left arrow: the base's own loop is ended at once
+    // and the application gets to track it.
+    SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 8));
+    Pump();
+    EXPECT_EQ(HangedUp(), 1);
+    EXPECT_EQ((*bar)->contrlPart, 20);
+    g_steps.clear();
+    g_stepValues.clear();
+    swtest::LoopDriver drive;
+    drive.Wait(60).Post(w, WM_LBUTTONUP, 0, MAKELPARAM(4, 8)).Wait(2000).Post(w, WM_CANCELMODE, 0, 0);
+    drive.Start();
+    EXPECT_EQ(TrackControl(bar, {0, 0}, RecordStep), 20);
+    drive.Stop();
+    ASSERT_FALSE(g_steps.empty());
+    for (size_t i = 0; i < g_steps.size(); ++i) {
+        EXPECT_EQ(g_steps[i], 20);
+        EXPECT_EQ(g_stepValues[i], 40) << "the action procedure moves the value, not the scroll bar";
+    }
+    EXPECT_EQ(HangedUp(), 0);
+}
+
+LRESULT CALLBACK ForgetfulProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_CREATE)
+        ControlInit(w, reinterpret_cast<CREATESTRUCTA*>(lp));
+    return msg == kCtlMsgIdentify ? kCtlOkAnswer : DefWindowProcA(w, msg, wp, lp);
+}
+
+TEST_F(ControlManager, KillControlsEndsEvenWhenAClassKeepsItsRecordLinked)
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = ForgetfulProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "CDEF98";
+    ASSERT_TRUE(RegisterClassA(&wc));
+    ASSERT_NE(Make(98 * 16, {10, 10, 30, 60}), nullptr);
+    ASSERT_NE(Make(0, {40, 10, 60, 60}), nullptr);
+    KillControls(window);
+    EXPECT_TRUE(List().empty());
+}
+
 TEST_F(ControlManager, KillControlsEmptiesTheList)
 {
     for (int i = 0; i < 3; ++i)
@@ -375,6 +440,142 @@ TEST_F(ControlManager, SeparatorLineAndScrollBarRange)
     EXPECT_EQ(si.nMin, 3);
     EXPECT_EQ(si.nMax, 9);
     EXPECT_EQ(si.nPos, 6);
+}
+
+}  // namespace
+
+namespace {
+
+using ctltest::Controls;
+
+class PopUpMenus : public Controls {};
+
+TEST_F(PopUpMenus, ChoiceTakesUsableItemsOnly)
+{
+    MenuHandle menu = newmenu(500, "Units");
+    ASSERT_NE(menu, nullptr);
+    for (const char* item : {"Metres", "-", "Feet and inches of a rather long description"})
+        appendmenu(menu, item);
+    MInsertMenu(menu, -1);
+    ControlHandle popup = Make(1008, {10, 10, 34, 200}, 0, 500, 60, "Unit:");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(GetControlMaximum(popup), 3);
+    EXPECT_EQ(GetControlMinimum(popup), 1);
+    EXPECT_EQ(GetControlValue(popup), 1);
+    HWND list = FindWindowExA((*popup)->contrlHwnd, nullptr, "COMBOBOX", nullptr);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(SendMessageA(list, CB_GETCOUNT, 0, 0), 3);
+
+    struct Case {
+        int entry;
+        SInt16 part;
+        SInt16 value;
+    } cases[] = {{1, 0, 1}, {2, 1, 3}};
+    for (const Case& k : cases) {
+        SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        ASSERT_EQ(HangedUp(), 1);
+        swtest::LoopDriver drive;
+        drive.Send(list, CB_SETCURSEL, k.entry, 0)
+            .Post(list, WM_KEYDOWN, VK_RETURN, 1)
+            .Wait(2000)
+            .Post(list, WM_KEYDOWN, VK_ESCAPE, 1);
+        drive.Start();
+        EXPECT_EQ(TrackControl(popup, {0, 0}, nullptr), k.part) << k.entry;
+        drive.Stop();
+        EXPECT_EQ(GetControlValue(popup), k.value) << k.entry;
+        EXPECT_EQ(HangedUp(), 0);
+        Pump();
+    }
+    // The down key over the separator goes on to the next usable item.
+    SetControlValue(popup, 1);
+    SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    swtest::LoopDriver keys;
+    keys.Key(VK_DOWN, true).Key(VK_DOWN, false)
+        .Post(list, WM_KEYDOWN, VK_RETURN, 1).Wait(2000).Post(list, WM_KEYDOWN, VK_ESCAPE, 1);
+    keys.Start();
+    EXPECT_EQ(TrackControl(popup, {0, 0}, nullptr), 1);
+    keys.Stop();
+    EXPECT_EQ(GetControlValue(popup), 3);
+    Pump();
+
+    // The dropped list marks the entry of the value (item 3) in the
+    // check-mark column.
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bits = CreateCompatibleBitmap(screen, 200, 16);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bits);
+    auto marked = [&](UINT entry) {
+        DRAWITEMSTRUCT item = {ODT_COMBOBOX, 0, entry, ODA_DRAWENTIRE, 0, list, dc, {0, 0, 200, 16}, 0};
+        SendMessageA((*popup)->contrlHwnd, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&item));
+        int dark = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 3; x < 16; ++x)
+                dark += GetPixel(dc, x, y) == RGB(0, 0, 0);
+        return dark;
+    };
+    EXPECT_GT(marked(2), 5);
+    EXPECT_EQ(marked(0), 0);
+    SelectObject(dc, old);
+    DeleteObject(bits);
+    DeleteDC(dc);
+
+    DisposeControl(popup);
+    MDeleteMenu(500);
+    DisposeMenu(menu);
+}
+
+}  // namespace
+
+namespace {
+
+class EmbeddingDialogs : public ctltest::Controls {};
+
+TEST_F(EmbeddingDialogs, ControlsAreWalkedInItemOrder)
+{
+    // A window in storage of the dialog record's size (below 4 GB, as
+    // window records must be), marked as an embedding dialog below.
+    void* storage = mmap(nullptr, sizeof(DialogRecord), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_32BIT,
+                         -1, 0);
+    ASSERT_NE(storage, MAP_FAILED);
+    memset(storage, 0, sizeof(DialogRecord));
+    Rect bounds = {60, 60, 260, 360};
+    WindowPtr dialogWindow = newcwindow(storage, &bounds, "dialog", 1, 0, reinterpret_cast<WindowPtr>(-1), 0, 1);
+    ASSERT_NE(dialogWindow, nullptr);
+    auto* dialog = reinterpret_cast<DialogRecord*>(dialogWindow);
+    Rect r = {10, 10, 40, 110};
+    const unsigned char title[] = "\002Go";
+    ControlHandle older = NewControl(dialogWindow, &r, title, 1, 0, 0, 1, 0, 0);
+    ControlHandle newer = NewControl(dialogWindow, &r, title, 1, 0, 0, 1, 0, 0);
+    ASSERT_TRUE(older && newer);
+    (*older)->contrlPart = 1;
+    (*newer)->contrlPart = 2;
+    ControlHandle found = nullptr;
+    EXPECT_EQ(FindControl({20, 20}, dialogWindow, &found), 2) << "controlList: newest first";
+
+    // Item 1 a static text, item 2 the older control, item 3 the newer one.
+    Handle items = MemNewHandle(static_cast<int32_t>(tbxdlg::ItemListBytes(3)), 2);
+    ASSERT_NE(items, nullptr);
+    auto* list = reinterpret_cast<tbxdlg::DialogItemList*>(*items);
+    list->countMinusOne = 2;
+    list->items[0] = {8, 0, nullptr, {0, 0, 5, 5}};
+    list->items[1] = {7, 0, older, r};
+    list->items[2] = {7 + 128, 0, newer, r};
+    Handle saved = dialog->items;
+    dialog->items = items;
+    UInt8 savedEmbedding = dialog->embedding;
+    SInt16 savedKind = dialog->window.windowKind;
+    dialog->embedding = 1;
+    dialog->window.windowKind = dialogKind;
+    EXPECT_EQ(FindControl({20, 20}, dialogWindow, &found), 1) << "item order";
+    EXPECT_EQ(found, older);
+    EXPECT_EQ(MemHandleOp(items, 0) & 1, 0) << "lock state restored";
+    dialog->items = saved;
+    dialog->embedding = savedEmbedding;
+    dialog->window.windowKind = savedKind;
+    MemDisposeHandle(&items);
+    DisposeWindow(dialogWindow);
+    munmap(storage, sizeof(DialogRecord));
 }
 
 }  // namespace

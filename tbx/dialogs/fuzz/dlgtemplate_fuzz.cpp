@@ -1,12 +1,15 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "dlghelp.h"
 #include "dlgtemplate.h"
 
 // Templates come from other people's modules: reading and converting them
 // must hold for any bytes.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    std::string help;
+    tbxdlg::FindItemHelp(data, size, size ? data[0] : 1, help);
     tbxdlg::DialogTemplate t;
     if (!tbxdlg::ParseDialogTemplate(data, size, t))
         return 0;

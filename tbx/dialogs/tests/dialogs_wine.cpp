@@ -10,6 +10,7 @@
 #include "include/emulation.h"
 #include "include/events.h"
 #include "include/quickdraw.h"
+#include "include/resources.h"
 #include "include/windowmgr.h"
 
 #include "client.h"
@@ -31,6 +32,17 @@ HANDLE TakeTurn(const char* name)
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
             DispatchMessageA(&msg);
     }
+}
+
+// A key pressed in the window that has the focus.  Posted rather than
+// sent through the system's input so that test programs running beside
+// this one cannot take it.
+void PostKey(WORD key)
+{
+    HWND focus = GetFocus();
+    LPARAM scan = LPARAM(MapVirtualKeyA(key, 0)) << 16;
+    PostMessageA(focus, WM_KEYDOWN, key, scan | 1);
+    PostMessageA(focus, WM_KEYUP, key, scan | 1 | (LPARAM(3) << 30));
 }
 
 class Dialogs : public ::testing::Test {
@@ -178,6 +190,12 @@ TEST_F(Dialogs, PushButtonsBecomeDefaultAndCancel)
     HideDialogItem(dialog, 2);
     EventRecord esc = {3, 27, 0, {0, 0}, 0};
     EXPECT_FALSE(StdFilterProc(dialog, &esc, &hit));
+    EXPECT_EQ(SetDialogDefaultItem(dialog, 2), noErr);
+    EXPECT_EQ(d->aDefItem, 2);
+    EXPECT_EQ(SendMessageA(dialog->hWnd, DM_GETDEFID, 0, 0), 2) << "without the DC_HASDEFID mark";
+    EXPECT_EQ(GetWindowLongA(Item(dialog, 2), GWL_STYLE) & 0x1F, BS_DEFPUSHBUTTON);
+    EXPECT_EQ(GetWindowLongA(Item(dialog, 1), GWL_STYLE) & 0x1F, BS_PUSHBUTTON);
+    EXPECT_EQ(SetDialogDefaultItem(nullptr, 1), paramErr);
     EXPECT_EQ(SetDialogCancelItem(nullptr, 2), paramErr);
     EXPECT_EQ(SetDialogCancelItem(dialog, 4), noErr);
     EXPECT_EQ(d->cancelItem, 0) << "an edit item is no push button";
@@ -244,20 +262,26 @@ TEST_F(Dialogs, ModalDialogAnswersTypingReturnEscapeAndMoving)
         HWND edit = Item(dialog, 4);
         swtest::LoopDriver drive;
         switch (c.action) {
-        case 0: drive.Call([edit] { SetFocus(edit); SendMessageA(edit, EM_SETSEL, 0, -1); }).Keys("abc").Press(VK_RETURN); break;
-        case 1: drive.Press(VK_ESCAPE); break;
+        case 0:
+            drive.Call([edit] { SetFocus(edit); SendMessageA(edit, EM_SETSEL, 0, -1); });
+            for (WORD key : {WORD('A'), WORD('B'), WORD('C'), WORD(VK_RETURN)})
+                drive.Call([key] { PostKey(key); });
+            break;
+        case 1: drive.Call([] { PostKey(VK_ESCAPE); }); break;
         case 2: drive.Send(dialog->hWnd, WM_ENTERSIZEMOVE, 0, 0).Send(dialog->hWnd, WM_EXITSIZEMOVE, 0, 0); break;
         case 3: drive.Click(Item(dialog, 1)); break;
         }
+        drive.Wait(3000).Call([] { PostQuitMessage(0); });  // a broken loop still ends
         drive.Start();
         SInt16 hit = -1;
-        ModalDialog(nullptr, &hit);
+        // Typed keys answer the edit item; the caller loops until a button.
+        for (int i = 0; i < 20; ++i) {
+            ModalDialog(nullptr, &hit);
+            if (hit != 4)
+                break;
+        }
         EXPECT_EQ(hit, c.item) << c.name;
         if (c.action == 0) {
-            // Typing may take more than one pass; the caller loops.
-            for (int i = 0; i < 10 && hit != 1; ++i)
-                ModalDialog(nullptr, &hit);
-            EXPECT_EQ(hit, 1);
             EXPECT_EQ(Title(edit), "abc");
         }
         drive.Stop();
@@ -283,7 +307,7 @@ TEST_F(Dialogs, ModalDialogWithoutModalDialogReturnsAtOnce)
 TEST_F(Dialogs, AlertsEndWithAButtonOrAtOnce)
 {
     swtest::LoopDriver drive;
-    drive.Wait(100).Press(VK_RETURN);
+    drive.Wait(100).Call([] { PostKey(VK_RETURN); }).Wait(3000).Call([] { PostQuitMessage(0); });
     drive.Start();
     EXPECT_EQ(StopAlert(130, nullptr), 1);
     drive.Stop();
@@ -314,6 +338,178 @@ TEST_F(Dialogs, IconItemsLoadIconsOrBitmaps)
         DestroyWindow(w);
     }
     DisposeDialog(dialog);
+}
+
+HWND helpPopup = nullptr;
+int helpTop = 0;
+
+LRESULT CALLBACK CatchHelpPopup(int code, WPARAM wp, LPARAM lp)
+{
+    if (code == HCBT_CREATEWND) {
+        const CBT_CREATEWNDA* create = reinterpret_cast<const CBT_CREATEWNDA*>(lp);
+        const char* cls = create->lpcs->lpszClass;
+        if (!IS_INTRESOURCE(cls) && lstrcmpA(cls, "EmuContextHelpClass") == 0) {
+            helpPopup = reinterpret_cast<HWND>(wp);
+            helpTop = create->lpcs->y;
+        }
+    }
+    return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+TEST_F(Dialogs, HelpKeyShowsTheItemHelpUntilAKey)
+{
+    DialogPtr dialog = GetNewDialog(128, nullptr, reinterpret_cast<WindowPtr>(-1));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(Peek(dialog)->hasHelp, 1);
+    EXPECT_TRUE(GetWindowLongA(dialog->hWnd, GWL_EXSTYLE) & WS_EX_CONTEXTHELP);
+    MShowWindow(dialog);
+    HWND edit = Item(dialog, 4);
+    SetFocus(edit);
+
+    struct Case {
+        int item;
+        bool shown;
+    } cases[] = {{4, true}, {1, false}};
+    for (const Case& c : cases) {
+        // The pop-up is caught as it is made: programs running beside the
+        // test may take the focus and so end the help early.
+        helpPopup = nullptr;
+        HHOOK hook = SetWindowsHookExA(WH_CBT, CatchHelpPopup, nullptr, GetCurrentThreadId());
+        swtest::LoopDriver drive;
+        drive.Call([] {
+                 if (helpPopup && IsWindow(helpPopup))
+                     PostMessageA(helpPopup, WM_KEYDOWN, VK_SPACE, 0);
+             })
+            .Wait(2000)
+            .Call([] { PostQuitMessage(0); });
+        drive.Start();
+        HELPINFO info = {sizeof info, HELPINFO_WINDOW, c.item, Item(dialog, c.item), 0, {0, 0}};
+        SendMessageA(dialog->hWnd, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+        drive.Stop();
+        UnhookWindowsHookEx(hook);
+        MSG quit;
+        EXPECT_FALSE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the help ended by itself";
+        EXPECT_EQ(helpPopup != nullptr, c.shown) << c.item;
+        if (helpPopup) {
+            RECT item;
+            GetWindowRect(Item(dialog, c.item), &item);
+            EXPECT_GE(helpTop, item.bottom) << "placed under the item";
+            EXPECT_FALSE(IsWindow(helpPopup));
+            EXPECT_EQ(GetFocus(), edit);
+        }
+    }
+    DisposeDialog(dialog);
+}
+
+TEST_F(Dialogs, ListBoxCellsAndEvents)
+{
+    DialogPtr dialog = GetNewDialog(128, nullptr, reinterpret_cast<WindowPtr>(-1));
+    ASSERT_NE(dialog, nullptr);
+    HWND box = CreateWindowExA(0, "LISTBOX", "", WS_CHILD | WS_VISIBLE, 10, 10, 100, 80, dialog->hWnd, nullptr,
+                               nullptr, nullptr);
+    ASSERT_NE(box, nullptr);
+    Handle cells[6];
+    for (int i = 0; i < 6; ++i) {
+        cells[i] = MemNewHandle(10 + i);
+        int index = int(SendMessageA(box, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("cell")));
+        SendMessageA(box, LB_SETITEMDATA, WPARAM(index), reinterpret_cast<LPARAM>(cells[i]));
+    }
+    Handle list = MemNewHandle(sizeof(ListRec), 2);
+    reinterpret_cast<ListRec*>(*list)->listWindow = box;
+    reinterpret_cast<ListRec*>(*list)->dataBounds.right = 3;
+
+    struct Case {
+        SInt16 v, h, columns;
+        Handle data;
+        SInt16 length;
+    } cases[] = {{2, 1, 3, cells[5], 15}, {0, 0, 3, cells[0], 10}, {4, 0, 1, cells[4], 14}, {4, 7, 1, cells[4], 14},
+                 {-1, 0, 3, nullptr, -1}, {7, 0, 3, nullptr, -1}};
+    for (const Case& c : cases) {
+        reinterpret_cast<ListRec*>(*list)->dataBounds.right = c.columns;
+        Handle data = nullptr;
+        SInt16 length = 0;
+        GetEmuCellData(&data, &length, Point{c.v, c.h}, list);
+        EXPECT_EQ(data, c.data) << c.v << "," << c.h;
+        EXPECT_EQ(length, c.length) << c.v << "," << c.h;
+    }
+    GetEmuCellData(nullptr, nullptr, Point{0, 0}, list);  // outputs are optional
+
+    struct Key {
+        UINT message;
+        WPARAM wParam;
+        int taken;
+        bool mouseDown;
+    } keys[] = {{WM_KEYDOWN, VK_DOWN, 1, true}, {WM_KEYDOWN, 'A', 0, false}, {WM_GETDLGCODE, 0, 1, false},
+                {WM_LBUTTONDOWN, 0, 1, false},  {WM_CANCELMODE, 0, 0, false}, {WM_LBUTTONDBLCLK, 0, 1, true}};
+    for (const Key& k : keys) {
+        FlushEvents(0xFFFF, 0);
+        LRESULT result = 99;
+        EXPECT_EQ(ListsEventFilter(box, k.message, k.wParam, MAKELPARAM(5, 5), &result), k.taken) << k.message;
+        EventRecord ev;
+        EXPECT_EQ(GetNEvFromQ(1 << 1, &ev, 1) != 0, k.mouseDown) << k.message;
+        if (k.message == WM_GETDLGCODE) {
+            EXPECT_EQ(result, DLGC_WANTARROWS);
+        }
+    }
+    for (Handle h : cells)
+        MemDisposeHandle(&h);
+    MemDisposeHandle(&list);
+    DisposeDialog(dialog);
+}
+
+TEST_F(Dialogs, AppendDlogAddsItemsAfterTheOldOnes)
+{
+    struct Case {
+        SInt16 itemNo;
+        SInt16 left, top;  // of the first appended item (OK at 180,70 in its template)
+    } cases[] = {{-4, 190, 110}, {1, 180, 70}};
+    for (const Case& c : cases) {
+        DialogPtr dialog = GetNewDialog(128, nullptr, reinterpret_cast<WindowPtr>(-1));
+        ASSERT_NE(dialog, nullptr);
+        Handle dlog = GetResource(FourCC("DLOG"), 130);
+        ASSERT_NE(dlog, nullptr);
+        AppendDLOG(dialog, dlog, c.itemNo);
+        EXPECT_EQ(CountDITL(dialog), 7);
+        SInt16 type;
+        Handle handle;
+        Rect box;
+        GetDialogItem(dialog, 6, &type, &handle, &box);
+        EXPECT_EQ(type, 4) << c.itemNo;
+        EXPECT_EQ(box.left, c.left) << c.itemNo;
+        EXPECT_EQ(box.top, c.top) << c.itemNo;
+        EXPECT_EQ(GetDlgCtrlID(Item(dialog, 7)), 7);
+        EXPECT_EQ(Peek(dialog)->aDefItem, 1);
+        DisposeDialog(dialog);
+    }
+}
+
+TEST_F(Dialogs, StaticTextsAreClippedOut)
+{
+    DialogPtr dialog = GetNewDialog(130, nullptr, reinterpret_cast<WindowPtr>(-1));
+    ASSERT_NE(dialog, nullptr);
+    MShowWindow(dialog);
+    RECT all = {0, 0, 280, 110};
+    ExcludeSTEXTFromClip(dialog, &all);
+    EXPECT_FALSE(PtVisible(dialog->hDC, 75, 15)) << "on the text";
+    EXPECT_TRUE(PtVisible(dialog->hDC, 20, 90)) << "beside it";
+    EXPECT_FALSE(PtVisible(dialog->hDC, 290, 50)) << "outside the rectangle";
+    DisposeDialog(dialog);
+}
+
+TEST_F(Dialogs, ModalOverModalDisablesTheOneBehind)
+{
+    DialogPtr first = GetNewDialog(128, nullptr, reinterpret_cast<WindowPtr>(-1));
+    ASSERT_NE(first, nullptr);
+    MShowWindow(first);
+    DialogPtr second = GetNewDialog(130, nullptr, reinterpret_cast<WindowPtr>(-1));
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(IsWindowEnabled(first->hWnd));
+    MShowWindow(second);
+    EXPECT_FALSE(IsWindowEnabled(first->hWnd));
+    HideWindow(second);
+    EXPECT_TRUE(IsWindowEnabled(first->hWnd));
+    DisposeDialog(second);
+    DisposeDialog(first);
 }
 
 TEST_F(Dialogs, CallerStorageIsLeftToTheCaller)

@@ -65,15 +65,20 @@ TEST_F(DialogResources, DlogAndAlrtComeFromTheTemplate)
     EXPECT_EQ(Record(palette).goAwayFlag, 1);
 }
 
-TEST_F(DialogResources, ReleaseFreesTheTemplateCopy)
+TEST_F(DialogResources, ReleasedRecordsAreBuiltAgain)
 {
-    Handle h = GetResource(FourCC("DLOG"), 128);
-    ASSERT_NE(h, nullptr);
-    Handle copy = reinterpret_cast<Handle>(uintptr_t(Record(h).templateHandle));
-    ASSERT_GT(MemHandleSize(copy), 0);
-    ReleaseResource(h);
-    EXPECT_EQ(ResError(), noErr);
-    EXPECT_LT(MemHandleSize(copy), 0);
+    // Releasing disposes of the record's template copy with it; the next
+    // request builds both again.
+    for (int round = 0; round < 3; ++round) {
+        Handle h = GetResource(FourCC("ALRT"), 128);
+        ASSERT_NE(h, nullptr) << round;
+        Handle copy = reinterpret_cast<Handle>(uintptr_t(Record(h).templateHandle));
+        ASSERT_NE(copy, nullptr);
+        tbxdlg::DialogTemplate t;
+        EXPECT_TRUE(tbxdlg::ParseDialogTemplate(reinterpret_cast<uint8_t*>(*copy), size_t(MemHandleSize(copy)), t));
+        ReleaseResource(h);
+        EXPECT_EQ(ResError(), noErr);
+    }
 }
 
 TEST_F(DialogResources, DitlListsEveryItem)

@@ -4,9 +4,13 @@
 #include <cstring>
 #include <string>
 
+#include "client.h"
+#include "include/dialogs.h"
 #include "include/emulation.h"
 #include "include/events.h"
 #include "include/menus.h"
+#include "include/quickdraw.h"
+#include "dialogs/format/itemlist.h"
 #include "include/resources.h"
 #include "loopdriver.h"
 
@@ -481,6 +485,151 @@ TEST_F(Menus, MenuBarResourceBuildsANewList)
     EXPECT_TRUE(GetMenuState(bar, 1, MF_BYPOSITION) & MF_GRAYED);
     EXPECT_NE(GetMenuHandle(130), nullptr);
     EXPECT_EQ(GetNewMBar(999), nullptr);
+    EXPECT_EQ(GetNewMBar(129), nullptr);  // five menus claimed, one held
+}
+
+TEST_F(Menus, EditContextMenuActsOnTheField)
+{
+    HWND main = *reinterpret_cast<HWND*>(GetProcAddress(GetModuleHandleA("TBX"), "hMainWnd"));
+    HWND edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 10, 10, 200, 24, main, nullptr, nullptr, nullptr);
+    ASSERT_NE(edit, nullptr);
+    SetContextHelpIDs(300, 0);
+    struct {
+        char key;
+        int chosen;
+        const char* text;
+        DWORD from, to;
+    } cases[] = {
+        {'a', 10, "hello world", 0, 11},  // select all
+        {'e', 8, "hello", 5, 5},          // delete the selection
+        {'h', 0, "hello world", 6, 11},   // help is disabled without help
+    };
+    for (auto& c : cases) {
+        SetWindowTextA(edit, "hello world");
+        SendMessageA(edit, EM_SETSEL, 5, 11);
+        if (c.key == 'h')
+            SendMessageA(edit, EM_SETSEL, 6, 11);
+        swtest::LoopDriver drive;
+        drive.Post(frame, WM_CHAR, WPARAM(c.key), 0).Wait(1500).Post(frame, WM_KEYDOWN, VK_ESCAPE, 0);
+        drive.Start();
+        EXPECT_EQ(TbxEditContextMenu(edit, POINT{50, 50}, false), c.chosen) << c.key;
+        drive.Stop();
+        char text[32] = "";
+        GetWindowTextA(edit, text, sizeof text);
+        EXPECT_STREQ(text, c.text) << c.key;
+        DWORD from = 0, to = 0;
+        SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+        EXPECT_EQ(from, c.from) << c.key;
+        EXPECT_EQ(to, c.to) << c.key;
+    }
+    DestroyWindow(edit);
+}
+
+// The dialog-item calls of the Appearance additions.
+class DialogItems : public Menus {
+protected:
+    void SetUp() override
+    {
+        Menus::SetUp();
+        if (HasFatalFailure())
+            return;
+        InitGraf(nullptr);
+        InitWindows();
+        RegisterAppearanceClient();  // the "AMCDEF" classes
+        dialog = GetNewDialog(200, nullptr, reinterpret_cast<WindowPtr>(-1));
+        ASSERT_NE(dialog, nullptr);
+        w = dialog->hWnd;
+    }
+    void TearDown() override
+    {
+        if (dialog)
+            DisposeDialog(dialog);
+        UnregisterAppearanceClient();
+        Menus::TearDown();
+    }
+    Rect Box(int item) const
+    {
+        auto* list = reinterpret_cast<tbxdlg::DialogItemList*>(*reinterpret_cast<DialogRecord*>(dialog)->items);
+        return list->items[item - 1].box;
+    }
+    RECT Placed(int item) const
+    {
+        RECT r = {};
+        GetWindowRect(GetDlgItem(w, item), &r);
+        MapWindowPoints(nullptr, w, reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    }
+
+    DialogPtr dialog = nullptr;
+    HWND w = nullptr;
+};
+
+TEST_F(DialogItems, MoveAndSizeKeepBoxAndWindowTogether)
+{
+    Rect before = Box(2);
+    ASSERT_EQ(MoveDialogItem(dialog, 2, 20, 30), noErr);
+    Rect moved = Box(2);
+    EXPECT_EQ(moved.left, 20);
+    EXPECT_EQ(moved.top, 30);
+    EXPECT_EQ(moved.right - moved.left, before.right - before.left);
+    EXPECT_EQ(Placed(2).left, 20);
+    EXPECT_EQ(Placed(2).top, 30);
+    EXPECT_EQ(MoveDialogItem(dialog, 2, 20, 30), noErr);  // already there
+    ASSERT_EQ(SizeDialogItem(dialog, 2, 55, 25), noErr);
+    EXPECT_EQ(Box(2).right, 75);
+    EXPECT_EQ(Box(2).bottom, 55);
+    EXPECT_EQ(Placed(2).right - Placed(2).left, 55);
+    EXPECT_EQ(Placed(2).bottom - Placed(2).top, 25);
+    for (SInt16 bad : {0, 5})
+        EXPECT_EQ(MoveDialogItem(dialog, bad, 1, 1), paramErr) << bad;
+    ControlHandle control = reinterpret_cast<ControlHandle>(1);
+    EXPECT_EQ(GetDialogItemAsControl(dialog, 2, &control), errItemNotControl);
+    EXPECT_EQ(control, nullptr);
+    EXPECT_EQ(GetDialogItemAsControl(dialog, 9, &control), paramErr);
+}
+
+TEST_F(DialogItems, AutoSizeGrowsTheTextAndMovesWhatLiesBelow)
+{
+    Rect text = Box(3), below = Box(4), label = Box(2);
+    Rect port = dialog->portRect;
+    ASSERT_EQ(AutoSizeDialog(dialog), noErr);
+    int delta = Box(3).bottom - text.bottom;
+    EXPECT_GT(delta, 0) << "the long text needs more lines";
+    EXPECT_EQ(Box(4).top, below.top + delta);
+    EXPECT_EQ(Box(2).top, label.top);  // above the text: stays
+    EXPECT_EQ(dialog->portRect.bottom - dialog->portRect.top, port.bottom - port.top + delta);
+    EXPECT_EQ(AutoSizeDialog(nullptr), paramErr);
+}
+
+TEST_F(DialogItems, ClearingTheFocusOfADialogGoesToItsDefaultButton)
+{
+    SetFocus(GetDlgItem(w, 2));
+    ASSERT_EQ(ClearKeyboardFocus(dialog), noErr);
+    EXPECT_EQ(GetFocus(), GetDlgItem(w, 1));
+}
+
+TEST_F(DialogItems, ControlUnderMouseInAnEmbeddingDialog)
+{
+    DialogPtr embedding = GetNewDialog(201, nullptr, reinterpret_cast<WindowPtr>(-1));
+    ASSERT_NE(embedding, nullptr);
+    ASSERT_TRUE(reinterpret_cast<DialogRecord*>(embedding)->embedding);
+    ShowWindow(embedding->hWnd, SW_SHOWNA);  // only visible controls are found
+    ControlHandle push = nullptr;
+    ASSERT_EQ(GetDialogItemAsControl(embedding, 1, &push), noErr);
+    ASSERT_NE(push, nullptr);
+    RECT r;
+    GetWindowRect((*push)->contrlHwnd, &r);
+    MapWindowPoints(nullptr, embedding->hWnd, reinterpret_cast<POINT*>(&r), 2);
+    SInt16 part = -1;
+    Point inside = {SInt16((r.top + r.bottom) / 2), SInt16((r.left + r.right) / 2)};
+    EXPECT_EQ(FindControlUnderMouse(inside, embedding, &part), push);
+    EXPECT_EQ(part, (*push)->contrlPart);
+    Point outside = {SInt16(r.bottom + 40), SInt16(r.left + 2)};
+    EXPECT_EQ(FindControlUnderMouse(outside, embedding, &part), nullptr);
+    EXPECT_EQ(part, 0);
+    // The plain dialog does not embed: nothing is searched.
+    EXPECT_EQ(FindControlUnderMouse(inside, dialog, &part), nullptr);
+    DisposeDialog(embedding);
 }
 
 }  // namespace

@@ -274,6 +274,25 @@ TEST(BitmapPictures, TransferModes)
     }
 }
 
+TEST(BitmapPictures, EnlargedRunLengthGapsShowTheDestinationUnscaled)
+{
+    // A checkerboard behind a run-length bitmap drawn at twice its size:
+    // the gap (bottom row, third pixel) shows every pixel of it.
+    World w(8, 4);
+    for (SInt16 y = 0; y < 4; ++y)
+        for (SInt16 x = 0; x < 8; ++x)
+            w.paint((x + y) % 2 ? kBlack : kWhite, Rect{y, x, SInt16(y + 1), SInt16(x + 1)});
+    PicHandle pic = RlePicture(kTransparentMode);
+    Rect r = {0, 0, 4, 8};
+    DrawPicture(pic, &r);
+    for (int y = 2; y < 4; ++y)
+        for (int x = 4; x < 6; ++x)
+            EXPECT_EQ(w.at(x, y), (x + y) % 2 ? kBlack : kWhite) << x << "," << y;
+    EXPECT_EQ(w.at(0, 3), kRed);
+    EXPECT_EQ(w.at(7, 0), kBlue);
+    KillPicture(pic);
+}
+
 TEST(BitmapPictures, DitherCopyOnOneBitWorldsAndClipping)
 {
     std::vector<std::vector<uint32_t>> grey(16, std::vector<uint32_t>(16, 0x808080));

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "include/appinterface.h"
+#include "include/controls.h"
 #include "include/events.h"
 
 // Window records over Win32 windows: kinds, the list order, the update
@@ -363,6 +364,8 @@ TEST_F(Windows, FindWindowAnswersContentOfTheWindowUnderThePoint)
     WindowPtr front = Make(0, {100, 100, 200, 200});
     ASSERT_TRUE(back && front);
     Drain();
+    // Other test programs share the desktop: keep their windows off ours.
+    SetWindowPos(frame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     struct Case {
         Point where;
         SInt16 part;
@@ -377,6 +380,7 @@ TEST_F(Windows, FindWindowAnswersContentOfTheWindowUnderThePoint)
         EXPECT_EQ(MFindWindow(c.where, &found), c.part) << c.where.h;
         EXPECT_EQ(found, c.window) << c.where.h;
     }
+    SetWindowPos(frame, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     DisposeWindow(front);
     DisposeWindow(back);
 }
@@ -435,6 +439,71 @@ TEST_F(Windows, GrowAndDragDoNothingOnAMaximisedWindow)
     RECT after;
     GetWindowRect(w->hWnd, &after);
     EXPECT_TRUE(EqualRect(&before, &after));
+    DisposeWindow(w);
+}
+
+TEST_F(Windows, ResizingTheFrameKeepsOnlyTheTopmostWindowMaximised)
+{
+    WindowPtr back = Make(0, {50, 40, 150, 240});
+    WindowPtr floating = Make(1057, {60, 50, 160, 250});
+    WindowPtr front = Make(0, {70, 60, 170, 260});
+    ASSERT_TRUE(back && floating && front);
+    ShowWindow(back->hWnd, SW_MAXIMIZE);
+    ShowWindow(front->hWnd, SW_MAXIMIZE);
+    SelectWindow(floating);  // a floating window above does not count
+    ASSERT_EQ(GetWindow(main, GW_CHILD), floating->hWnd);
+    SetWindowPos(frame, nullptr, 0, 0, 700, 500, SWP_NOMOVE | SWP_NOZORDER);
+    SetWindowPos(main, nullptr, 0, 0, 600, 400, SWP_NOMOVE | SWP_NOZORDER);
+    SendMessageA(frame, WM_SIZE, SIZE_RESTORED, MAKELPARAM(600, 400));
+    EXPECT_TRUE(IsZoomed(front->hWnd));
+    EXPECT_FALSE(IsZoomed(back->hWnd));
+    // Maximised anew for the new area: the main window's client size plus
+    // the sizing frame on both sides and one edge.
+    RECT outer, area;
+    GetWindowRect(front->hWnd, &outer);
+    GetClientRect(main, &area);
+    EXPECT_EQ(outer.right - outer.left, area.right + 2 * GetSystemMetrics(SM_CXSIZEFRAME) + GetSystemMetrics(SM_CXEDGE));
+    EXPECT_EQ(outer.bottom - outer.top, area.bottom + 2 * GetSystemMetrics(SM_CYSIZEFRAME) + GetSystemMetrics(SM_CYEDGE));
+    DisposeWindow(front);
+    DisposeWindow(floating);
+    DisposeWindow(back);
+}
+
+TEST_F(Windows, GrowIconPlacesTheSizeGripOnlyBetweenTwoScrollBars)
+{
+    WindowPtr w = Make(0, {40, 40, 190, 240});
+    ASSERT_NE(w, nullptr);
+    DrawGrowIcon(w);
+    EXPECT_EQ(GetDlgItem(w->hWnd, 11111), nullptr);
+
+    Rect vertical = {-1, 185, 136, 201};
+    Rect horizontal = {135, -1, 151, 186};
+    ASSERT_NE(NewControl(w, &vertical, nullptr, 1, 0, 0, 10, 16, 0), nullptr);
+    DrawGrowIcon(w);
+    EXPECT_EQ(GetDlgItem(w->hWnd, 11111), nullptr);  // one scroll bar is not enough
+    ASSERT_NE(NewControl(w, &horizontal, nullptr, 1, 0, 0, 10, 16, 0), nullptr);
+    DrawGrowIcon(w);
+    HWND grip = GetDlgItem(w->hWnd, 11111);
+    ASSERT_NE(grip, nullptr);
+    auto cornerOf = [&](HWND child) {
+        RECT r;
+        GetWindowRect(child, &r);
+        MapWindowPoints(nullptr, w->hWnd, reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    };
+    RECT r = cornerOf(grip);
+    EXPECT_EQ(r.right, 200);
+    EXPECT_EQ(r.bottom, 150);
+    EXPECT_EQ(r.right - r.left, 16 - GetSystemMetrics(SM_CXEDGE));
+    EXPECT_EQ(r.bottom - r.top, 16 - GetSystemMetrics(SM_CYEDGE));
+
+    // A second call finds the grip and only moves it.
+    SizeWindow(w, 260, 180, 0);
+    DrawGrowIcon(w);
+    EXPECT_EQ(GetDlgItem(w->hWnd, 11111), grip);
+    r = cornerOf(grip);
+    EXPECT_EQ(r.right, 260);
+    EXPECT_EQ(r.bottom, 180);
     DisposeWindow(w);
 }
 

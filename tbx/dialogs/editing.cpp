@@ -1,0 +1,52 @@
+#include "dlginternal.h"
+
+#include "client.h"
+
+// Edit commands on the current edit item, and the walk over a dialog's
+// controls that the Control Manager takes for embedding dialogs.
+
+using namespace tbxdlgi;
+
+namespace {
+
+void EditCommand(DialogPtr dialog, UINT message)
+{
+    DialogRecord* d = Dialog(dialog);
+    if (!d || d->editField < 0)
+        return;
+    if (HWND edit = ItemWindow(d, d->editField + 1))
+        SendMessageA(edit, message, 0, 0);
+}
+
+}  // namespace
+
+extern "C" {
+
+void TBXAPI DialogCut(DialogPtr dialog) { EditCommand(dialog, WM_CUT); }
+void TBXAPI DialogCopy(DialogPtr dialog) { EditCommand(dialog, WM_COPY); }
+void TBXAPI DialogPaste(DialogPtr dialog) { EditCommand(dialog, WM_PASTE); }
+void TBXAPI DialogDelete(DialogPtr dialog) { EditCommand(dialog, WM_CLEAR); }
+
+}  // extern "C"
+
+bool TbxDialogEmbeds(void* window)
+{
+    DialogRecord* d = Dialog(static_cast<WindowPtr>(window));
+    return d && d->embedding;
+}
+
+int TbxDialogControlItems(void* window, ControlHandle* controls, int max)
+{
+    DialogRecord* d = Dialog(static_cast<WindowPtr>(window));
+    if (!d || !d->items || !controls)
+        return 0;
+    SInt32 state = MemHandleOp(d->items, 0);
+    MemHandleOp(d->items, 1);
+    int count, found = 0;
+    tbxdlg::DialogItemList* list = Items(d, &count);
+    for (int i = 0; list && i < count && found < max; ++i)
+        if (list->items[i].type == tbxdlg::resCtrl && list->items[i].handle)
+            controls[found++] = static_cast<ControlHandle>(list->items[i].handle);
+    MemHandleOp(d->items, 6, state);
+    return found;
+}
