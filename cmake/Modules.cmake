@@ -233,6 +233,8 @@ function(sw_add_test name)
         set(env "SW_WINE_DRIVER=x11")
     endif()
     # Tests that read the screen take turns on the one virtual display.
+    # (TBX's tests take turns on the null driver's desktop too: ./test runs
+    # the TBX label on its own, one test at a time.)
     set(lock "")
     if(A_X11)
         set(lock RESOURCE_LOCK x11display)

@@ -7,6 +7,8 @@ sw_add_pure(tbxpicformat SOURCES
     "${tbxpic_dir}/dibconvert.cpp" "${tbxpic_dir}/emfrecords.cpp" "${tbxpic_dir}/bitmapdraw.cpp"
     "${tbxpic_dir}/memoryworld.cpp")
 target_include_directories(tbxpicformat PUBLIC "${tbxpic_dir}")
+# Colour-model conversions are QuickDraw's.
+target_link_libraries(tbxpicformat PUBLIC tbxqdcore)
 list(APPEND TBX_PURE_LIBS tbxpicformat)
 sw_add_test(tbx_picformat_tests PURE LABEL TBX
     SOURCES "${tbxpic_dir}/tests/picformat_test.cpp" "${tbxpic_dir}/tests/dibconvert_test.cpp"

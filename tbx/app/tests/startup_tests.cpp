@@ -10,6 +10,7 @@
 #include "include/emulation.h"
 #include "include/events.h"
 #include "include/registry.h"
+#include "include/windowmgr.h"
 #include "include/system.h"
 
 // The emulation started and ended by a test program whose own resources
@@ -235,6 +236,8 @@ TEST_F(Emulation, RegistrationRunRegistersDocumentTypesAndStops)
     EXPECT_NE(RegOpenKeyExA(HKEY_CLASSES_ROOT, "TbxProbe.PRBFile", 0, KEY_READ, &key), ERROR_SUCCESS);
 }
 
+UInt32 g_windowWord = 0;
+
 TEST_F(Emulation, QueuedEventsArriveThroughWaitNextEvent)
 {
     SInt32 result;
@@ -260,8 +263,8 @@ TEST_F(Emulation, QueuedEventsArriveThroughWaitNextEvent)
         {"key up", [](HWND f, HWND, HWND) { PostMessageA(f, WM_KEYUP, 'S', 0xC01F0001); }, keyUp, 's' | (0x53 << 8), 0},
         {"escape", [](HWND f, HWND, HWND) { PostMessageA(f, WM_KEYDOWN, VK_ESCAPE, 0x00010001); }, keyDown, 0x1B | (0x1B << 8), 0},
         {"update", [](HWND, HWND, HWND) { PostEvent(updateEvt, 0x1234); }, updateEvt, 0x1234, 0},
-        {"activate", [](HWND f, HWND, HWND) { PostMessageA(f, kMsgActivate, 1, 0x4321); }, activateEvt, 0x4321, activeFlag},
-        {"deactivate", [](HWND f, HWND, HWND) { PostMessageA(f, kMsgActivate, 0, 0x4321); }, activateEvt, 0x4321, 0},
+        {"activate", [](HWND f, HWND, HWND) { PostMessageA(f, kMsgActivate, 1, g_windowWord); }, activateEvt, 0, activeFlag},
+        {"deactivate", [](HWND f, HWND, HWND) { PostMessageA(f, kMsgActivate, 0, g_windowWord); }, activateEvt, 0, 0},
         {"suspend", [](HWND f, HWND, HWND) { SendMessageA(f, WM_ACTIVATEAPP, FALSE, 0); }, osEvt, kSuspendMessage, 0},
         {"resume", [](HWND f, HWND, HWND) { SendMessageA(f, WM_ACTIVATEAPP, TRUE, 0); }, osEvt, kResumeMessage, 0},
         {"close box", [](HWND, HWND, HWND d) { SendMessageA(d, WM_CLOSE, 0, 0); }, mouseDown, 0, 0},
@@ -276,6 +279,17 @@ TEST_F(Emulation, QueuedEventsArriveThroughWaitNextEvent)
     EXPECT_EQ(AEProcessAppleEvent(&e), 0);
     EXPECT_EQ(g_openApplication, 1);
 
+    // Activate events name a Toolbox window; the queue drops them for
+    // anything else.  The window stays hidden and its own events go first.
+    Rect bounds = {40, 40, 140, 240};
+    WindowPtr window = newcwindow(nullptr, &bounds, "events", false, 0, reinterpret_cast<WindowPtr>(-1), false, 1);
+    ASSERT_NE(window, nullptr);
+    g_windowWord = static_cast<UInt32>(reinterpret_cast<uintptr_t>(window));
+    steps[7].message = g_windowWord;
+    steps[8].message = g_windowWord;
+    while (GetNextEvent(everyEvent, &e))
+        ;
+
     for (const Step& s : steps) {
         s.post(frame, main, doc);
         ASSERT_TRUE(Next(everyEvent, e)) << s.what;
@@ -288,6 +302,7 @@ TEST_F(Emulation, QueuedEventsArriveThroughWaitNextEvent)
     EXPECT_EQ(g_activations.back(), 1);
     EXPECT_FALSE(EventAvail(everyEvent, &e));
     EXPECT_EQ(e.what, nullEvent);
+    DisposeWindow(window);
     DestroyWindow(doc);
 }
 

@@ -1,5 +1,7 @@
 #include "colortables.h"
 
+#include "quickdraw/pure/qdmath.h"
+
 #include <algorithm>
 
 namespace picfmt {
@@ -63,33 +65,10 @@ Palette GreyRamp(int entries)
     return p;
 }
 
-void RgbToHsvBytes(uint8_t r, uint8_t g, uint8_t b, uint8_t hsv[3])
-{
-    int max = std::max<int>(r, std::max<int>(g, b)), min = std::min<int>(r, std::min<int>(g, b));
-    hsv[2] = uint8_t(max);
-    int s = max ? (max - min) * 255 / max : 0;
-    hsv[1] = uint8_t(s);
-    if (s == 0) {
-        hsv[0] = 0;
-        return;
-    }
-    int d = max - min, h;
-    if (r == max) {
-        h = 40 * (g - b) / d;
-        if (h < 0)
-            h += 240;
-    } else if (g == max) {
-        h = 80 + 40 * (b - r) / d;
-    } else {
-        h = 160 + 40 * (r - g) / d;
-    }
-    hsv[0] = uint8_t(std::min(h * 256 / 240, 255));
-}
-
 uint32_t HsvCell(uint8_t r, uint8_t g, uint8_t b, int bits)
 {
     uint8_t hsv[3];
-    RgbToHsvBytes(r, g, b, hsv);
+    qdmath::RgbToHsvBytes(r, g, b, hsv);
     return RgbCell(hsv[0], hsv[1], hsv[2], bits);
 }
 
@@ -116,7 +95,7 @@ bool BuildInverseTable(const uint8_t* q, int count, int bits, std::vector<uint8_
         uint8_t r = q[4 * i + 2], g = q[4 * i + 1], b = q[4 * i];
         if (hsvAxes) {
             uint8_t hsv[3];
-            RgbToHsvBytes(r, g, b, hsv);
+            qdmath::RgbToHsvBytes(r, g, b, hsv);
             c0[size_t(i)] = hsv[0], c1[size_t(i)] = hsv[1], c2[size_t(i)] = hsv[2];
         } else {
             c0[size_t(i)] = r, c1[size_t(i)] = g, c2[size_t(i)] = b;

@@ -15,8 +15,6 @@ using Palette = std::vector<uint8_t>;  // 4 bytes per entry
 Palette StandardPalette(int bits);  // 1, 4 or 8
 Palette GreyRamp(int entries);      // 16 or 256
 
-void RgbToHsvBytes(uint8_t r, uint8_t g, uint8_t b, uint8_t hsv[3]);
-
 // An inverse table of 2^(3 bits) cells for `count` colours: hue, saturation
 // and value axes for at most 16 colours, red, green and blue axes for more;
 // each cell the nearest colour to its centre (ties to the earlier colour);
