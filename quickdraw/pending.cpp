@@ -1,2 +1,0 @@
-#include "include/quickdraw.h"
-void TBXAPI GlobalToLocal(Point*) {}
