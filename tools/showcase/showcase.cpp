@@ -73,7 +73,8 @@ int main()
         ++found;
         if (d.demonstrate)
             d.demonstrate(module);
-        FreeLibrary(module);
+        // Modules stay loaded until the program ends: the later ones bind
+        // VNBase themselves, and VNBase is not reloaded within a process.
     }
     std::printf("%d of %d listed deliverables present; the main program is not built yet.\n", found,
                 int(sizeof kDeliverables / sizeof kDeliverables[0]));
