@@ -134,6 +134,13 @@ function(_sw_add_module name ext)
     _sw_spec(${name} spec ${A_SPEC})
     add_library(${name} SHARED ${A_SOURCES})
     _sw_common(${name})
+    # A module offers only what its export list names.  ELF symbols left
+    # visible (C++ library templates among them) let other objects bind to
+    # the module, and it then stays mapped after FreeLibrary: loaded again,
+    # it would answer no exports.
+    set_target_properties(${name} PROPERTIES C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON)
+    target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL)
     set_target_properties(${name} PROPERTIES
         PREFIX "" SUFFIX ".${ext}.so"
         LIBRARY_OUTPUT_DIRECTORY "${SW_LIB_DIR}"

@@ -109,6 +109,20 @@ int RunChild(const swtest::TempFolder& folder, const char* what)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// A program without its own binding loads the library, releases it and
+// loads it again: every load answers as the first.
+TEST(LibraryReload, LoadsAgainAfterItsLastRelease)
+{
+    std::string program = std::string(VN_BIN_DIR) + "/vnbase_reload_child.exe.so";
+    const char* args[] = {"wine", program.c_str(), nullptr};
+    pid_t pid;
+    ASSERT_EQ(posix_spawnp(&pid, "wine", nullptr, nullptr, const_cast<char**>(args), environ), 0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10+n: load n failed, 20+n: load n answered no export or table";
+}
+
 TEST(FatalErrorProtocol, FailedKillWithoutHandlerEndsTheProcessWithMinusTheKind)
 {
     swtest::TempFolder folder;
