@@ -2,6 +2,8 @@
 
 #include "resfile.h"
 
+#include "include/registry.h"
+
 #include <vector>
 
 namespace tbxfiles {
@@ -319,7 +321,16 @@ using namespace tbxfiles;
 bool InitFileSystem(HINSTANCE)
 {
     Start();
-    return g.appDir != 0;
+    if (g.appDir == 0)
+        return false;
+    // The preferences folder is the system folder of SysEnvirons: enter it
+    // now so that its directory id is fixed from the start.
+    char folder[MAX_PATH];
+    SInt16 vRefNum;
+    SInt32 dirID, parID;
+    if (GetDirectoryName(kStrPreferences, folder))
+        InsertDirectory(folder, &vRefNum, &dirID, &parID, nullptr);
+    return true;
 }
 
 void DisposeFileSystem()

@@ -108,6 +108,8 @@ void TBXAPI HiliteWindow(WindowPtr window, Boolean hilite);
 void TBXAPI BringToFront(WindowPtr window);
 void TBXAPI SendBehind(WindowPtr window, WindowPtr behindWindow);
 WindowPtr TBXAPI FrontWindow();
+// The first window of the front-to-back window list.
+WindowPeek TBXAPI LMGetWindowList();
 
 void TBXAPI InvalRect(const Rect* rect);
 void TBXAPI InvalRgn(RgnHandle rgn);

@@ -9,6 +9,7 @@
 #include "client.h"
 #include "include/emulation.h"
 #include "include/resources.h"
+#include "include/windowmgr.h"
 #include "quickdraw/pure/qdmath.h"
 #include "quickdraw/qdinternal.h"
 
@@ -168,9 +169,77 @@ extern "C" void TBXAPI DisposePalette(PaletteHandle pal)
 {
     if (!pal)
         return;
-    if (*pal && (*pal)->hPalette)
-        DeleteObject((*pal)->hPalette);
+    HPALETTE windows = *pal ? (*pal)->hPalette : nullptr;
+    // No window may keep a palette that is about to be deleted.
+    for (WindowRecord* w = LMGetWindowList(); w; w = w->nextWindow) {
+        if (w->palette != pal)
+            continue;
+        GrafPtr port = &w->port;
+        if (windows && port->hPalette == windows && port->hDC)
+            SelectPalette(port->hDC, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), TRUE);
+        port->hPalette = nullptr;
+        if (BitMap* map = qdi::PortMap(port))
+            map->bmPalette = nullptr;
+        w->palette = nullptr;
+    }
+    if (windows)
+        DeleteObject(windows);
     qdi::DisposeHandleOnly(reinterpret_cast<Handle>(pal));
+}
+
+extern "C" PaletteHandle TBXAPI GetPalette(WindowPtr window)
+{
+    return window ? reinterpret_cast<WindowPeek>(window)->palette : nullptr;
+}
+
+extern "C" void TBXAPI NSetPalette(WindowPtr window, PaletteHandle pal, SInt16)
+{
+    if (!window || !pal || !*pal || !(*pal)->hPalette)
+        return;
+    WindowPeek w = reinterpret_cast<WindowPeek>(window);
+    w->palette = pal;
+    w->port.hPalette = (*pal)->hPalette;
+    if (BitMap* map = qdi::PortMap(&w->port))
+        map->bmPalette = (*pal)->hPalette;
+}
+
+extern "C" void TBXAPI SetPalette(WindowPtr window, PaletteHandle pal, Boolean updates)
+{
+    NSetPalette(window, pal, SInt16(updates ? 0xE000 : 0x8000));
+}
+
+extern "C" void TBXAPI ActivatePalette(WindowPtr window)
+{
+    GrafPtr desk = TbxDeskPort();
+    WindowPeek w = reinterpret_cast<WindowPeek>(window);
+    if (!w || !w->port.hWnd || !desk || !desk->hWnd || !desk->hDC || !w->palette || !*w->palette ||
+        !(*w->palette)->hPalette || !w->port.hPalette)
+        return;
+    if (window != FrontWindow()) {
+        if (w->port.hDC) {
+            SelectPalette(w->port.hDC, w->port.hPalette, TRUE);
+            RealizePalette(w->port.hDC);
+        }
+        return;
+    }
+    HDC dc;
+    if (w->visible && w->windowKind == dialogKind) {
+        SetActiveWindow(w->port.hWnd);
+        dc = w->port.hDC;
+    } else {
+        SetActiveWindow(hMainWnd);
+        dc = desk->hDC;
+    }
+    if (dc) {
+        SelectPalette(dc, w->port.hPalette, FALSE);
+        RealizePalette(dc);
+    }
+    desk->hPalette = GetScreenDevicePalette();
+    if (desk->hPalette)
+        SelectPalette(desk->hDC, desk->hPalette, FALSE);
+    else
+        SelectPalette(desk->hDC, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), TRUE);
+    RealizePalette(desk->hDC);
 }
 
 extern "C" void TBXAPI CopyPalette(PaletteHandle src, PaletteHandle dst, SInt16 srcEntry, SInt16 dstEntry,

@@ -16,7 +16,20 @@ extern "C" {
 QDGlobals qd;
 }
 
+namespace qdi {
+
+BitMap* PortMap(GrafPtr port)
+{
+    if (IsColorPort(port))
+        return port->portPixMap ? reinterpret_cast<BitMap*>(*port->portPixMap) : nullptr;
+    return &port->portBits;
+}
+
+}  // namespace qdi
+
 namespace {
+
+using qdi::PortMap;
 
 // Large enough for a window record.
 alignas(16) unsigned char g_deskStorage[2048];
@@ -101,13 +114,6 @@ void DisposePixPat(PixPatHandle pp)
         return;
     qdi::DisposeHandleOnly((*pp)->patData);
     qdi::DisposeHandleOnly(reinterpret_cast<Handle>(pp));
-}
-
-BitMap* PortMap(GrafPtr port)
-{
-    if (qdi::IsColorPort(port))
-        return port->portPixMap ? reinterpret_cast<BitMap*>(*port->portPixMap) : nullptr;
-    return &port->portBits;
 }
 
 void ReleasePortBits(GrafPtr port)

@@ -20,6 +20,8 @@ inline HDC DrawDC(const GrafPort* port) { return port->hPictureDC ? port->hPictu
 bool PictureFrame(const GrafPort* port, Rect* frame);
 // The main window, the desk port's window.
 HWND DeskWindow();
+// The bit map of a plain port, the pixel map of a colour port.
+BitMap* PortMap(GrafPtr port);
 
 // Handles of the memory manager.
 Handle NewClearHandle(SInt32 size);

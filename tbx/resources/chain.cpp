@@ -2,8 +2,10 @@
 
 #include "include/dialogs.h"
 #include "include/menus.h"
+#include "include/pictures.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 using namespace tbxres;
@@ -161,6 +163,25 @@ void DropRemoved(Map& m, const std::function<bool(ResType, int16_t)>& which)
         StoreMap(m, packed);
 }
 
+// A 'PICT' of a module is the Windows bitmap of that id behind a picture
+// header: a bitmap picture that DrawPicture draws as it stands.
+Handle BuildBitmapPicture(HMODULE module, SInt16 id, Handle existing)
+{
+    const char* name = MAKEINTRESOURCEA(UInt16(id));
+    HRSRC found = FindLibraryResource(&module, name, MAKEINTRESOURCEA(2) /* RT_BITMAP */);
+    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+    const void* bits = loaded ? LockResource(loaded) : nullptr;
+    DWORD size = found ? SizeofResource(module, found) : 0;
+    if (!bits || size < 40)
+        return nullptr;
+    Handle h = existing ? MemSetHandleSize(existing, SInt32(size + 24)) : MemNewHandle(SInt32(size + 24));
+    if (!h || !*h)
+        return nullptr;
+    std::memcpy(*h + 24, bits, size);
+    SetDIBPictureHeader(reinterpret_cast<PicHandle>(h), 64);
+    return h;
+}
+
 Handle FetchModuleResource(const Map& m, ResType type, SInt16 id, Handle existing)
 {
     HMODULE module = m.module == g.app ? nullptr : m.module;
@@ -194,8 +215,12 @@ Handle FetchModuleResource(const Map& m, ResType type, SInt16 id, Handle existin
         g.lastError = menu ? OSErr(noErr) : resNotFound;
         return menu;
     }
+    case ResourceKind::Picture: {
+        Handle pict = BuildBitmapPicture(module, id, existing);
+        g.lastError = pict ? OSErr(noErr) : resNotFound;
+        return pict;
+    }
     default:
-        // Pictures are built by their own manager from Windows bitmaps.
         g.lastError = resNotFound;
         return nullptr;
     }

@@ -58,6 +58,8 @@ bool TbxWindowInList(WindowPtr window)
     return false;
 }
 
+extern "C" WindowPeek TBXAPI LMGetWindowList() { return State().head; }
+
 extern "C" WindowPtr TBXAPI FrontWindow()
 {
     for (WindowRecord* w = State().head; w; w = w->nextWindow)

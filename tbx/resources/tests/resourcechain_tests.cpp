@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include "include/files.h"
+#include "include/pictures.h"
 #include "include/resources.h"
 
 #include "client.h"
@@ -247,6 +248,25 @@ TEST_F(ModuleResources, ListsNamesAndLengthWordsFromAModuleMap)
     DetachResource(empty);
     EXPECT_EQ(ResError(), noErr);
     MemDisposeHandle(&empty);
+}
+
+TEST_F(ModuleResources, PicturesAreTheBitmapOfTheirIdBehindAPictureHeader)
+{
+    ref = OpenModuleRes(module);
+    ASSERT_GE(ref, 129);
+    Handle h = GetResource(FourCC("PICT"), 130);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(ResError(), noErr);
+    ASSERT_EQ(MemHandleSize(h), 24 + 40 + 2 * 12);
+    const Picture* pic = reinterpret_cast<const Picture*>(*h);
+    EXPECT_EQ(pic->kind, 0);
+    EXPECT_EQ(pic->picFrame.right, 3);
+    EXPECT_EQ(pic->picFrame.bottom, 2);
+    const unsigned char* dib = reinterpret_cast<const unsigned char*>(*h) + 24;
+    EXPECT_EQ(dib[0], 40);                            // the bitmap's own header follows
+    EXPECT_EQ(dib[40 + 2], 255);                      // first pixel red (BGR)
+    EXPECT_EQ(GetResource(FourCC("PICT"), 131), nullptr);
+    EXPECT_EQ(ResError(), resNotFound);
 }
 
 TEST_F(ModuleResources, AddOnModulesDoNotFallBackToTheLibraries)

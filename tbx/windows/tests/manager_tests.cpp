@@ -169,6 +169,33 @@ TEST_F(Windows, ListOrderFollowsSelectSendBehindAndHide)
     EXPECT_EQ(FrontWindow(), nullptr);
 }
 
+TEST_F(Windows, PalettesAttachToWindowsAndDetachWhenDisposed)
+{
+    WindowPtr a = Make(0, {10, 10, 110, 110});
+    WindowPtr b = Make(0, {20, 20, 120, 120});
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(reinterpret_cast<WindowPtr>(LMGetWindowList()), b);
+    PaletteHandle pal = NewPalette(4, nullptr, 0, 0);
+    ASSERT_TRUE(pal && (*pal)->hPalette);
+    EXPECT_EQ(GetPalette(a), nullptr);
+    SetPalette(a, pal, true);
+    NSetPalette(b, pal, 0);
+    NSetPalette(nullptr, pal, 0);  // no window: nothing
+    for (WindowPtr w : {a, b}) {
+        EXPECT_EQ(GetPalette(w), pal);
+        EXPECT_EQ(w->hPalette, (*pal)->hPalette);
+    }
+    ActivatePalette(b);  // front: realised through the desk
+    ActivatePalette(a);  // behind: as a background palette
+    DisposePalette(pal);
+    // Neither window may keep the deleted palette.
+    for (WindowPtr w : {a, b}) {
+        EXPECT_EQ(GetPalette(w), nullptr);
+        EXPECT_EQ(w->hPalette, nullptr);
+    }
+    EXPECT_EQ(GetPalette(nullptr), nullptr);
+}
+
 TEST_F(Windows, SendBehindNullOfTheOnlyWindowChangesNothing)
 {
     WindowPtr w = Make(0, {10, 10, 110, 110});
