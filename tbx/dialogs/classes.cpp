@@ -217,6 +217,7 @@ LRESULT CALLBACK ModalDialogWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
             EnableWindowBehindDialog(true, w);
         else if (pos->flags & SWP_HIDEWINDOW)
             EnableWindowBehindDialog(false, w);
+        SaveAndRestoreUnderDialog(w, msg, lp);
         break;
     }
     case WM_WINDOWPOSCHANGED: {
@@ -224,6 +225,7 @@ LRESULT CALLBACK ModalDialogWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         if (d && (pos->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW) || !(pos->flags & SWP_NOMOVE) ||
                   !(pos->flags & SWP_NOSIZE) || !(pos->flags & SWP_NOZORDER)))
             CalcVisBehind(&d->window.port, d->window.strucRgn);
+        SaveAndRestoreUnderDialog(w, msg, lp);
         if (d && (pos->flags & SWP_SHOWWINDOW)) {
             SetDefaultButton(w, 0, 0);
             SetInitialDialogFocus(d);
@@ -259,7 +261,11 @@ LRESULT CALLBACK ModalDialogWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         }
         break;
     case WM_ENTERSIZEMOVE:
+        SaveAndRestoreUnderDialog(w, msg, lp);
         PostMessageA(w, kMsgEndModal, 0, 0);
+        break;
+    case WM_EXITSIZEMOVE:
+        SaveAndRestoreUnderDialog(w, msg, lp);
         break;
     default:
         break;

@@ -72,8 +72,7 @@ RECT DialogOuterRect(RECT content, const tbxdlg::DialogKind& kind, DWORD exStyle
 void FreeDialogParts(DialogRecord* d)
 {
     MemDisposeHandle(&d->items);
-    if (d->textH)
-        MemDisposeHandle(&d->textH);
+    DisposeDialogTextRecord(d);
     if (d->window.titleHandle)
         MemDisposeHandle(&d->window.titleHandle);
 }
@@ -195,8 +194,15 @@ void TBXAPI InitDialogItem(SInt16 code, HWND window, DialogPtr dialog, void* ent
             RECT r;
             GetWindowRect(window, &r);
             SendMessageA(window, WM_SETFONT, WPARAM(r.bottom - r.top >= 22 ? hLargeFont : hSmallFont), FALSE);
-            if (d->editField == -1)
+            // The first edit item is the current one; an item added to a
+            // dialog that had none brings the TextEdit record with it.
+            if (d->editField == -1) {
                 d->editField = index;
+                if (NewDialogTextRecord(d)) {
+                    BindDialogTextRecord(d, window);
+                    SyncEditItemRecord(window, true);
+                }
+            }
             break;
         }
         default:
@@ -251,7 +257,7 @@ DialogPtr TBXAPI GetNewDialog(SInt16 dialogID, void* dStorage, WindowPtr behind)
     d->items = MemNewHandle(int32_t(tbxdlg::ItemListBytes(count)), 2);
     w.updateRgn = NewRgn();
     w.strucRgn = NewRgn();
-    if (!w.dataHandle || !w.titleHandle || !d->items || !w.updateRgn || !w.strucRgn)
+    if (!w.dataHandle || !w.titleHandle || !d->items || !w.updateRgn || !w.strucRgn || !NewDialogTextRecord(d))
         return Abandon(d, allocated, dlog);
     reinterpret_cast<tbxdlg::DialogItemList*>(*d->items)->countMinusOne = SInt16(count - 1);
 
@@ -297,6 +303,8 @@ DialogPtr TBXAPI GetNewDialog(SInt16 dialogID, void* dStorage, WindowPtr behind)
     MemHandleOp(templ, 1);
     CreateDialogItemWindows(d, 0, t);
     MemHandleOp(templ, 6, lockState);
+    if (d->editField == -1)
+        DisposeDialogTextRecord(d);
     if (d->titleItems >> 8)
         SetWindowTextA(w.port.hWnd, title.c_str());  // now that the "#L" item exists
 

@@ -67,6 +67,15 @@ std::string GetItemHelpText(HWND dialogWindow, int item);
 void ShowItemHelp(HWND dialogWindow, int item, const POINT* at);
 }  // namespace tbxdlgi
 
+// The dialog's own TextEdit record: made with an empty text and the dialog
+// as port (false when memory runs out), pointed at the current edit item
+// (null: none), mirrored from that item's text and selection, and freed
+// with its text.
+bool NewDialogTextRecord(DialogRecord* d);
+void BindDialogTextRecord(DialogRecord* d, HWND edit);
+void SyncEditItemRecord(HWND edit, bool withText);
+void DisposeDialogTextRecord(DialogRecord* d);
+
 // The edit-text item class "ETEXT".
 bool TbxRegisterEditItemClass();
 void TbxUnregisterEditItemClass();

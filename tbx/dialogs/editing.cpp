@@ -9,23 +9,41 @@ using namespace tbxdlgi;
 
 namespace {
 
-void EditCommand(DialogPtr dialog, UINT message)
+// The edit commands work on the dialog's TextEdit record, which follows
+// the current edit item.
+TEHandle CurrentText(DialogPtr dialog)
 {
     DialogRecord* d = Dialog(dialog);
-    if (!d || d->editField < 0)
-        return;
-    if (HWND edit = ItemWindow(d, d->editField + 1))
-        SendMessageA(edit, message, 0, 0);
+    return d && d->editField >= 0 ? d->textH : nullptr;
 }
 
 }  // namespace
 
 extern "C" {
 
-void TBXAPI DialogCut(DialogPtr dialog) { EditCommand(dialog, WM_CUT); }
-void TBXAPI DialogCopy(DialogPtr dialog) { EditCommand(dialog, WM_COPY); }
-void TBXAPI DialogPaste(DialogPtr dialog) { EditCommand(dialog, WM_PASTE); }
-void TBXAPI DialogDelete(DialogPtr dialog) { EditCommand(dialog, WM_CLEAR); }
+void TBXAPI DialogCut(DialogPtr dialog)
+{
+    if (TEHandle text = CurrentText(dialog))
+        TECut(text);
+}
+
+void TBXAPI DialogCopy(DialogPtr dialog)
+{
+    if (TEHandle text = CurrentText(dialog))
+        TECopy(text);
+}
+
+void TBXAPI DialogPaste(DialogPtr dialog)
+{
+    if (TEHandle text = CurrentText(dialog))
+        TEPaste(text);
+}
+
+void TBXAPI DialogDelete(DialogPtr dialog)
+{
+    if (TEHandle text = CurrentText(dialog))
+        TEDelete(text);
+}
 
 }  // extern "C"
 

@@ -19,7 +19,8 @@ WNDPROC editProc = nullptr;
 
 LRESULT Base(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return CallWindowProcA(editProc, w, msg, wp, lp); }
 
-// The item that last had the focus is the dialog's current edit item.
+// The item that last had the focus is the dialog's current edit item; the
+// dialog's TextEdit record follows it (and its place when it moves).
 void MakeCurrentEditItem(HWND w, bool onFocus)
 {
     DialogRecord* d = DialogOfWindow(GetParent(w));
@@ -29,6 +30,18 @@ void MakeCurrentEditItem(HWND w, bool onFocus)
     if (onFocus ? field == d->editField : field != d->editField)
         return;
     d->editField = field;
+    if (!NewDialogTextRecord(d))
+        return;
+    BindDialogTextRecord(d, w);
+    SyncEditItemRecord(w, true);
+}
+
+// The record must not keep a window that is gone.
+void ForgetEditItem(HWND w)
+{
+    DialogRecord* d = DialogOfWindow(GetParent(w));
+    if (d && d->textH && *d->textH && (*d->textH)->hEditWnd == w)
+        BindDialogTextRecord(d, nullptr);
 }
 
 // Text vertically centred in the formatting rectangle.
@@ -70,6 +83,7 @@ LRESULT CALLBACK EditItemWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         return result;
     }
     case WM_DESTROY: {
+        ForgetEditItem(w);
         HFONT font = reinterpret_cast<HFONT>(SendMessageA(w, WM_GETFONT, 0, 0));
         if (font && font != hLargeFont && font != hSmallFont)
             DeleteObject(font);
@@ -124,8 +138,38 @@ LRESULT CALLBACK EditItemWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         break;
     }
     case kMsgNone:
-        Base(w, lp == 2 ? WM_IME_CHAR : WM_CHAR, wp, 0);
+        // A character from TEKey: lParam is its length in bytes.
+        if (lp == 2) {
+            Base(w, WM_IME_CHAR, wp, 0);
+            MSG pending;
+            while (PeekMessageA(&pending, w, WM_IME_STARTCOMPOSITION, WM_IME_KEYLAST, PM_REMOVE)) {
+            }
+        } else {
+            Base(w, WM_CHAR, wp, 0);
+        }
+        SyncEditItemRecord(w, true);
         return 0;
+    case WM_SETTEXT: {
+        DWORD start = 0, end = 0;
+        Base(w, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        LRESULT result = Base(w, msg, wp, lp);
+        Base(w, EM_SETSEL, start, end);
+        SyncEditItemRecord(w, true);
+        return result;
+    }
+    case EM_SETSEL:
+    case WM_LBUTTONUP:
+    case EM_REPLACESEL: {
+        LRESULT result = Base(w, msg, wp, lp);
+        SyncEditItemRecord(w, msg == EM_REPLACESEL);
+        return result;
+    }
+    case WM_KEYUP: {
+        LRESULT result = Base(w, msg, wp, lp);
+        if (wp >= VK_PRIOR && wp <= VK_DOWN)
+            SyncEditItemRecord(w, false);
+        return result;
+    }
     default:
         break;
     }

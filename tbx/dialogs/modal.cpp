@@ -11,6 +11,7 @@
 
 #include "client.h"
 #include "dlgtemplate.h"
+#include "events/events_internal.h"
 
 // Event handling of dialogs: DialogSelect, the modal loop and the alerts.
 
@@ -32,14 +33,16 @@ void HandToApplication(WindowPtr window)
         draw(window, 0);
 }
 
-// Characters for the current edit item: TextEdit's part of a key for a
-// dialog's edit window.
-void KeyToEditItem(HWND edit, UInt8 c)
+// The emulation's Cut, Copy and Paste command letters, upper case.
+void EditLetters(char letters[3])
 {
-    if (c == 0x7F)
-        SendMessageA(edit, WM_CLEAR, 0, 0);
-    else if (c >= 32 || c == 8 || c == 13)
-        SendMessageA(edit, kMsgNone, c, 0);
+    char text[8] = {};
+    if (TbxProgramString(33035, text, sizeof text) == 3) {
+        CharUpperBuffA(text, 3);
+        std::memcpy(letters, text, 3);
+    } else {
+        std::memcpy(letters, "XCV", 3);
+    }
 }
 
 // One message of the modal loop; false when ModalDialog must end.
@@ -261,16 +264,18 @@ Boolean TBXAPI DialogSelect(const EventRecord* event, DialogPtr* dialogOut, SInt
         char c[2] = {char(event->message & 0xFF), 0};
         if (event->what == evKeyDown && (event->modifiers & kCommandModifier) && !(event->modifiers & kOptionModifier)) {
             CharUpperBuffA(c, 1);
-            if (c[0] == 'X')
+            char letters[3];
+            EditLetters(letters);
+            if (c[0] == letters[0])
                 DialogCut(window);
-            else if (c[0] == 'C')
+            else if (c[0] == letters[1])
                 DialogCopy(window);
-            else if (c[0] == 'V')
+            else if (c[0] == letters[2])
                 DialogPaste(window);
         } else {
             HWND edit = ItemWindow(d, d->editField + 1);
             if (edit && GetFocus() == edit)
-                KeyToEditItem(edit, UInt8(c[0]));
+                TEKey(SInt16(UInt8(c[0])), d->textH);
         }
         *itemHit = SInt16(d->editField + 1);
         result = 1;
@@ -316,6 +321,9 @@ void TBXAPI ModalDialog(ModalFilterProcPtr filterProc, SInt16* itemHit)
             if (ModalEvent(front, d, ev, filterProc, itemHit))
                 return;
         }
+        // Typed-ahead text goes first, one key event at a time.
+        if (tbxev::FeedTextInput())
+            continue;
         if (!PumpOne(dialogWindow, d))
             return;
     }

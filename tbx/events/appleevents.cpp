@@ -1,6 +1,7 @@
 #include "events/events_internal.h"
 
 #include "app/startup_internal.h"
+#include "include/appleevents.h"
 #include "include/emulation.h"
 
 // The handlers of the five supported Apple events and the window messages
@@ -22,15 +23,7 @@ int IndexOf(OSType id)
     return -1;
 }
 
-struct AppleEventRecord {
-    OSType eventClass;
-    Handle data;
-};
-struct AEDesc {
-    OSType descriptorType;
-    Handle dataHandle;
-};
-typedef OSErr(TBXAPI* AEHandler)(const AppleEventRecord* event, AEDesc* reply, SInt32 refCon);
+typedef OSErr(TBXAPI* AEHandler)(const AppleEvent* event, AEDesc* reply, SInt32 refCon);
 
 }  // namespace
 
@@ -75,8 +68,8 @@ extern "C" OSErr TBXAPI AEProcessAppleEvent(const EventRecord* event)
     int i = IndexOf(id);
     if (i < 0 || !g_handlers[i])
         return 0;
-    AppleEventRecord apple = {0, nullptr};
-    if (id == FourCC("odoc") && !TbxDocumentListEvent(&apple.eventClass, &apple.data))
+    AppleEvent apple = {0, nullptr};
+    if (id == FourCC("odoc") && !TbxDocumentListEvent(&apple.descriptorType, &apple.dataHandle))
         apple = {0, nullptr};
     AEDesc reply = {FourCC("null"), nullptr};
     return reinterpret_cast<AEHandler>(g_handlers[i])(&apple, &reply, 0);

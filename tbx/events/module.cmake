@@ -11,3 +11,13 @@ if(NOT STONEWYN_NATIVE_CHECK)
         DLLS TBX LINK ${_tbx_input_links} IMPORTS user32 gdi32 advapi32
         MODULES VNBase)
 endif()
+
+# Documents from the command line and dropped on the frame, through a
+# started emulation (the program carries its strings and menu).
+if(NOT STONEWYN_NATIVE_CHECK AND TARGET vnclient)
+    sw_add_test(tbx_events_documents LABEL TBX
+        SOURCES "${CMAKE_CURRENT_LIST_DIR}/tests/documents_emulation.cpp"
+        RC "${CMAKE_CURRENT_LIST_DIR}/tests/documents_emulation.rc"
+        DLLS TBX LINK vnclient IMPORTS user32 gdi32 advapi32 shell32 ole32 MODULES VNBase)
+    target_include_directories(tbx_events_documents PRIVATE "${CMAKE_CURRENT_LIST_DIR}/..")
+endif()

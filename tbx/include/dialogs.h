@@ -9,6 +9,7 @@
 
 #include "include/controls.h"
 #include "include/tbx_types.h"
+#include "include/textedit.h"
 #include "include/windowmgr.h"
 
 // A dialog: the window record, then the dialog fields.  Pointer fields are
@@ -16,7 +17,7 @@
 struct DialogRecord {
     WindowRecord window;
     Handle items;        // the item list (itemlist.h layout)
-    Handle textH;        // TextEdit record of the current edit item; null without edit items
+    TEHandle textH;      // TextEdit record of the current edit item; null without edit items
     SInt16 editField;    // 0-based current edit item, -1 when none
     UInt16 titleItems;   // high byte: "#L" item, low byte: "#R" item of the title
     SInt16 aDefItem;     // default item, 0 when none

@@ -96,8 +96,8 @@ enum : SInt16 { kTransparentMode = 36, kDitherCopyMode = 64 };
 extern "C" {
 
 // Switches the programs set.
-extern SInt16 usePrinterRes;
-extern SInt16 ditherOnPrinter;
+extern SInt32 usePrinterRes;
+extern SInt32 ditherOnPrinter;
 
 // Pictures.
 PicHandle TBXAPI OpenPicture(const Rect* frame);

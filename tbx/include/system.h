@@ -79,6 +79,10 @@ static_assert(offsetof(LaunchParamBlockRec, launchAppSpec) == 16);
 constexpr UInt16 kNamedSoundMarker = 510;
 
 extern "C" {
+// Window properties that also hold a null value.
+HANDLE TBXAPI SetWindowProperty(HWND window, const char* name, HANDLE value);
+HANDLE TBXAPI GetWindowProperty(HWND window, const char* name);
+HANDLE TBXAPI RemoveWindowProperty(HWND window, const char* name);
 OSErr TBXAPI MGetCurrentProcess(ProcessSerialNumber* psn);
 OSErr TBXAPI GetProcessInformation(const ProcessSerialNumber* psn, ProcessInfoRec* info);
 OSErr TBXAPI LaunchApplication(LaunchParamBlockRec* params);

@@ -5,6 +5,7 @@
 #include "include/emulation.h"
 #include "include/managers.h"
 #include "include/resources.h"
+#include "include/statusbar.h"
 #include "include/windowmgr.h"
 #include "menus/menustate.h"
 
@@ -154,7 +155,11 @@ extern "C" {
 void TBXAPI InitMenus()
 {
     State& s = S();
-    if (TbxHooks().frameMessage != FrameHook) {
+    // Chained once: a hook chained in front of ours at a later start still
+    // calls ours, and chaining ours again in front of it would make a loop.
+    static bool chained = false;
+    if (!chained) {
+        chained = true;
         g_previousFrameHook = TbxHooks().frameMessage;
         TbxHooks().frameMessage = FrameHook;
     }
@@ -317,7 +322,10 @@ SInt32 TBXAPI MenuSelect(Point)
     // The frame's menu loop runs now when the Window Manager deferred it,
     // else it ran when Windows delivered the system command; either way
     // the choice waits as a WM_COMMAND.
+    s.tracking = true;
     TbxRunPendingCommand(TbxFrameWindow());
+    s.tracking = false;
+    PutStatusMessage(nullptr);
     int item = TakeMenuCommand();
     return item ? Answer(MenuOfWin32(s.lastHighlighted), item) : 0;
 }
@@ -335,7 +343,12 @@ SInt32 TBXAPI PopUpMenuSelect(MenuHandle menu, SInt16 top, SInt16 left, SInt16)
     s.lastHighlighted = nullptr;
     if (GetKeyState(VK_MENU) < 0)
         g_altHook = SetWindowsHookExA(WH_KEYBOARD, SwallowAlt, nullptr, GetCurrentThreadId());
+    s.tracking = true;
+    s.popupMenu = (**menu).menuID;
     TrackPopupMenu((**menu).menu, TPM_RIGHTBUTTON, p.x, p.y, 0, frame, nullptr);
+    s.tracking = false;
+    s.popupMenu = 0;
+    PutStatusMessage(nullptr);
     if (g_altHook) {
         UnhookWindowsHookEx(g_altHook);
         g_altHook = nullptr;

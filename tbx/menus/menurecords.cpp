@@ -8,6 +8,7 @@
 #include "include/events.h"
 #include "include/resources.h"
 #include "include/text.h"
+#include "include/toolbar.h"
 #include "menus/menustate.h"
 #include "menutext.h"
 
@@ -420,6 +421,7 @@ SInt16 TBXAPI CheckItem(MenuHandle menu, SInt16 item, Boolean checked)
         return -1;
     rec->checked = checked ? 1 : 0;
     CheckMenuItem((**menu).menu, UINT(item - 1), MF_BYPOSITION | (checked ? MF_CHECKED : MF_UNCHECKED));
+    TbxToolbarCheckItem((**menu).menuID, item, checked != 0);
     return 0;
 }
 

@@ -26,6 +26,8 @@ struct State {
     std::vector<MenuHandle> all;  // every menu, sorted by handle value
     SInt16 preselectedMenu = 0, preselectedItem = 0;
     HMENU lastHighlighted = nullptr;
+    bool tracking = false;   // MenuSelect or a pop-up runs: highlighted items show their help
+    SInt16 popupMenu = 0;    // the running pop-up's menu id
     HFONT menuFont = nullptr;
     char ctrlPrefix[32] = "", altPrefix[32] = "", shiftPrefix[32] = "";
 };
@@ -78,6 +80,8 @@ SInt32 FindShortcut(const EventRecord* event, bool test);
 
 // Frame messages.
 void ReadMenuFont();
+// The help text of a highlighted item on the status bar (WM_MENUSELECT).
+void ShowMenuHelp(WPARAM wp, HMENU menu);
 void EndMenus();
 
 }  // namespace tbxmenu

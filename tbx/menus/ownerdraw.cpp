@@ -250,6 +250,8 @@ bool TbxMenuFrameMessage(HWND, UINT message, WPARAM wp, LPARAM lp, LRESULT* resu
     case WM_MENUSELECT:
         if (lp && HIWORD(wp) != 0xFFFF)
             S().lastHighlighted = reinterpret_cast<HMENU>(lp);
+        if (S().tracking)
+            ShowMenuHelp(wp, reinterpret_cast<HMENU>(lp));
         return false;
     case WM_MENUCHAR:
         if (HIWORD(wp) & MF_SYSMENU)

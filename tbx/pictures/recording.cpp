@@ -14,8 +14,8 @@
 // header), picture comments, freeing and drawing pictures.
 
 extern "C" {
-SInt16 usePrinterRes = 0;
-SInt16 ditherOnPrinter = 0;
+SInt32 usePrinterRes = 0;
+SInt32 ditherOnPrinter = 0;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "client.h"
 #include "include/appinterface.h"
 #include "include/emulation.h"
+#include "include/pictures.h"
 #include "include/resources.h"
 #include "quickdraw/pure/qdmath.h"
 #include "quickdraw/qdinternal.h"
@@ -209,8 +210,44 @@ HBRUSH MakePatternBrush(const GrafPort* port, const Pattern& pat)
     return brush;
 }
 
+namespace {
+
+// The dithered brush of a printer port lent out at the moment, with the
+// colours of its DC to put back when it is released.
+struct LentDither {
+    HBRUSH brush = nullptr;
+    HDC dc = nullptr;
+    COLORREF text = 0, back = 0;
+} g_lentDither;
+
+int PortGrey(const RGBColor& c) { return qdmath::GreyLevel(c.red >> 8, c.green >> 8, c.blue >> 8); }
+
+// Printers get grey levels as ordered-dither patterns drawn black on white.
+HBRUSH DitheredBrush(GrafPtr port, const Pattern& pat)
+{
+    static qdmath::DitherTable table;
+    static bool built = false;
+    if (!built) {
+        qdmath::BuildDitherTable(table);
+        built = true;
+    }
+    HDC dc = DrawDC(port);
+    Pattern out;
+    qdmath::DitherPattern(table, pat.pat, PortGrey(port->rgbFgColor), PortGrey(port->rgbBkColor), out.pat);
+    HBRUSH brush = dc && !g_lentDither.brush ? MakePatternBrush(port, out) : nullptr;
+    if (!brush)
+        return nullptr;
+    g_lentDither = {brush, dc, SetTextColor(dc, RGB(0, 0, 0)), SetBkColor(dc, RGB(255, 255, 255))};
+    return brush;
+}
+
+}  // namespace
+
 HBRUSH BrushForPattern(GrafPtr port, const Pattern& pat)
 {
+    if (port->portKind == kPortPrinter && ditherOnPrinter)
+        if (HBRUSH dithered = DitheredBrush(port, pat))
+            return dithered;
     if (PaletteDisplay() && port->hBrush) {
         Pattern pen;
         ReadPortPattern(port, kPenPat, &pen);
@@ -239,6 +276,13 @@ void ReleaseFillBrush(GrafPtr port, HBRUSH brush)
 {
     if (!brush || brush == port->hBrush)
         return;
+    if (brush == g_lentDither.brush) {
+        SetTextColor(g_lentDither.dc, g_lentDither.text);
+        SetBkColor(g_lentDither.dc, g_lentDither.back);
+        DeleteObject(brush);
+        g_lentDither = LentDither();
+        return;
+    }
     ReleaseCachedBrush(brush, true);
 }
 

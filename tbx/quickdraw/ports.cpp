@@ -6,8 +6,10 @@
 
 #include "client.h"
 #include "include/emulation.h"
+#include "include/printing.h"
 #include "include/registry.h"
 #include "include/resources.h"
+#include "include/scrap.h"
 #include "quickdraw/qdinternal.h"
 
 // Ports, the QuickDraw globals and the one graphics device.
@@ -256,6 +258,8 @@ extern "C" void TBXAPI InitGraf(void*)
     RectRgn(desk->clipRgn, &qd.screenBits.bounds);
     BindPortDC(desk);
     MSetPort(desk);
+    RegisterScrapFormats();
+    TbxPrintStart();
 }
 
 extern "C" void TBXAPI CloseGraf()
@@ -263,6 +267,7 @@ extern "C" void TBXAPI CloseGraf()
     GrafPtr desk = TbxDeskPort();
     if (desk->portKind != kPortDesk)
         return;
+    TbxPrintEnd();
     MSetPort(desk);
     CloseColorPort(desk);
     desk->portKind = 0;

@@ -125,8 +125,9 @@ TEST(PictureKind, JpegScanFindsTheFrame)
             EXPECT_EQ(size.height, 300);
             EXPECT_EQ(size.depth, c.depth);
         }
-        if (c.thumbW == 2)
+        if (c.thumbW == 2) {
             EXPECT_EQ(reader.positions.at(1), 32);
+        }
     }
 }
 

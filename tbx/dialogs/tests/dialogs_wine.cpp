@@ -4,18 +4,22 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "include/appinterface.h"
 #include "include/controls.h"
 #include "include/dialogs.h"
 #include "include/emulation.h"
 #include "include/events.h"
 #include "include/quickdraw.h"
 #include "include/resources.h"
+#include "include/textedit.h"
 #include "include/windowmgr.h"
 
 #include "client.h"
 #include "itemlist.h"
 #include "loopdriver.h"
+#include "memory_interface.h"
 
 namespace {
 
@@ -528,6 +532,217 @@ TEST_F(Dialogs, CallerStorageIsLeftToTheCaller)
         std::memset(storage, 0x5A, sizeof(DialogRecord));  // still the caller's
     }
     VirtualFree(storage, 0, MEM_RELEASE);
+}
+
+// A Toolbox key event as the event layer makes it.
+EventRecord KeyEvent(char c, UInt16 modifiers = 0)
+{
+    EventRecord e = {};
+    e.what = 3;
+    e.message = UInt8(c);
+    e.modifiers = modifiers;
+    return e;
+}
+
+std::string RecordText(TEHandle te) { return std::string(*(*te)->hText, size_t((*te)->teLength)); }
+
+std::string ScrapText() { return std::string(*TEScrapHandle(), size_t(TEGetScrapLength())); }
+
+TEST_F(Dialogs, TextRecordFollowsTheEditItemWithFocus)
+{
+    DialogPtr dialog = GetNewDialog(132, nullptr, reinterpret_cast<WindowPtr>(-1));
+    ASSERT_NE(dialog, nullptr);
+    DialogRecord* d = Peek(dialog);
+    TEHandle te = d->textH;
+    ASSERT_NE(te, nullptr);
+    HWND first = Item(dialog, 2), second = Item(dialog, 3);
+    EXPECT_EQ(d->editField, 1);
+    EXPECT_EQ((*te)->hEditWnd, first);
+    EXPECT_EQ((*te)->inPort, dialog);
+    EXPECT_EQ(RecordText(te), "one");
+    EXPECT_EQ((*(*te)->hText)[3], 0);
+
+    MShowWindow(dialog);
+    SetFocus(second);
+    EXPECT_EQ(d->editField, 2);
+    EXPECT_EQ((*te)->hEditWnd, second);
+    EXPECT_EQ(RecordText(te), "two");
+    // The record's rectangles are the item's client area in dialog
+    // coordinates: around the text area, inside the item window.
+    SInt16 type;
+    Handle handle;
+    Rect box;
+    GetDialogItem(dialog, 3, &type, &handle, &box);
+    Rect view = (*te)->viewRect;
+    EXPECT_TRUE(view.left <= box.left && view.top <= box.top && view.right >= box.right && view.bottom >= box.bottom);
+    EXPECT_TRUE(view.left > box.left - 3 && view.top > box.top - 3 && view.right < box.right + 3 && view.bottom < box.bottom + 3);
+    EXPECT_EQ(std::memcmp(&(*te)->destRect, &view, sizeof view), 0);
+    // Moving the current item moves the record with it.
+    Rect moved = {SInt16(box.top + 30), SInt16(box.left + 40), SInt16(box.bottom + 30), SInt16(box.right + 40)};
+    SetDialogItem(dialog, 3, type, handle, &moved);
+    EXPECT_EQ((*te)->viewRect.top, view.top + 30);
+    EXPECT_EQ((*te)->viewRect.left, view.left + 40);
+
+    // Characters reach the focused item through the record; the record
+    // mirrors the result.
+    SendMessageA(second, EM_SETSEL, 0, -1);
+    DialogPtr hitDialog = nullptr;
+    SInt16 hit = 0;
+    for (char c : {'x', 'y', 'z', '\b', '\t'}) {
+        EventRecord e = KeyEvent(c);
+        EXPECT_TRUE(DialogSelect(&e, &hitDialog, &hit));
+        EXPECT_EQ(hit, 3);
+    }
+    EXPECT_EQ(Title(second), "xy");
+    EXPECT_EQ(RecordText(te), "xy");
+    EXPECT_EQ((*te)->selStart, 2);
+    EXPECT_EQ((*te)->selEnd, 2);
+    SendMessageA(second, EM_SETSEL, 0, 0);
+    EventRecord del = KeyEvent(0x7F);
+    DialogSelect(&del, &hitDialog, &hit);
+    EXPECT_EQ(RecordText(te), "y");
+
+    // Without the focus the key still answers the item but types nothing.
+    SetFocus(dialog->hWnd);
+    EventRecord q = KeyEvent('q');
+    EXPECT_TRUE(DialogSelect(&q, &hitDialog, &hit));
+    EXPECT_EQ(hit, 3);
+    EXPECT_EQ(Title(second), "y");
+
+    SetFocus(first);
+    EXPECT_EQ((*te)->hEditWnd, first);
+    EXPECT_EQ(RecordText(te), "one");
+    DisposeDialog(dialog);
+}
+
+TEST_F(Dialogs, EditCommandsGoThroughTheTextRecord)
+{
+    HANDLE clipboard = TakeTurn("TbxClipboardTurn");
+    TEInit();
+    DialogPtr dialog = GetNewDialog(128, nullptr, reinterpret_cast<WindowPtr>(-1));
+    ASSERT_NE(dialog, nullptr);
+    TEHandle te = Peek(dialog)->textH;
+    ASSERT_NE(te, nullptr);
+    MShowWindow(dialog);
+    HWND edit = Item(dialog, 4);
+    SetFocus(edit);
+    SetDialogItemText(reinterpret_cast<Handle>(edit), reinterpret_cast<const unsigned char*>("\x0bHello world"));
+    EXPECT_EQ(RecordText(te), "Hello world");
+
+    SelectDialogItemText(dialog, 4, 6, 11);
+    EXPECT_EQ((*te)->selStart, 6);
+    EXPECT_EQ((*te)->selEnd, 11);
+    DialogCopy(dialog);
+    EXPECT_EQ(ScrapText(), "world");
+    EXPECT_EQ(Title(edit), "Hello world");
+    SelectDialogItemText(dialog, 4, 0, 6);
+    DialogCut(dialog);
+    EXPECT_EQ(ScrapText(), "Hello ");
+    EXPECT_EQ(Title(edit), "world");
+    EXPECT_EQ(RecordText(te), "world");
+    SelectDialogItemText(dialog, 4, 5, 5);
+    DialogPaste(dialog);
+    EXPECT_EQ(Title(edit), "worldHello ");
+    EXPECT_EQ(RecordText(te), "worldHello ");
+    SelectDialogItemText(dialog, 4, 0, 5);
+    DialogDelete(dialog);
+    EXPECT_EQ(Title(edit), "Hello ");
+    EXPECT_EQ(ScrapText(), "Hello ") << "delete leaves the scrap";
+
+    // Command letters run the commands and type nothing; with the option
+    // modifier the letter is typed.
+    struct Case {
+        char key;
+        UInt16 modifiers;
+        const char* text;
+        const char* scrap;
+    } cases[] = {
+        {'c', 0x100, "Hello ", "Hello "}, {'X', 0x100, "", "Hello "}, {'v', 0x100, "Hello ", "Hello "},
+        {'v', 0x900, "v", "Hello "},
+    };
+    for (const Case& c : cases) {
+        SelectDialogItemText(dialog, 4, 0, 32767);
+        EventRecord e = KeyEvent(c.key, c.modifiers);
+        DialogPtr hitDialog = nullptr;
+        SInt16 hit = 0;
+        EXPECT_TRUE(DialogSelect(&e, &hitDialog, &hit));
+        EXPECT_EQ(hit, 4);
+        EXPECT_EQ(Title(edit), c.text) << c.key << c.modifiers;
+        EXPECT_EQ(ScrapText(), c.scrap) << c.key << c.modifiers;
+    }
+    DisposeDialog(dialog);
+
+    // Without edit items there is no record, and the commands do nothing.
+    DialogPtr palette = GetNewDialog(129, nullptr, reinterpret_cast<WindowPtr>(-1));
+    ASSERT_NE(palette, nullptr);
+    EXPECT_EQ(Peek(palette)->textH, nullptr);
+    DialogCut(palette);
+    DialogPaste(palette);
+    EXPECT_EQ(ScrapText(), "Hello ");
+    DisposeDialog(palette);
+    ReleaseMutex(clipboard);
+    CloseHandle(clipboard);
+}
+
+// Reading a freed handle is fatal unless an error handler says otherwise.
+int16_t VN_STDCALL NotFatal(int32_t, int32_t, int32_t, void*) { return 0; }
+
+TEST_F(Dialogs, DisposeDialogFreesTheTextRecordAndItsText)
+{
+    auto setHandlers = bm::SlotProc<bm::SetHandlersProc>(vnclient::MemoryTable(), bm::SetHandlers);
+    DialogPtr dialog = GetNewDialog(128, nullptr, reinterpret_cast<WindowPtr>(-1));
+    ASSERT_NE(dialog, nullptr);
+    TEHandle te = Peek(dialog)->textH;
+    ASSERT_NE(te, nullptr);
+    Handle record = reinterpret_cast<Handle>(te), text = (*te)->hText;
+    EXPECT_GE(MemHandleSize(record), int32_t(TERecSize(1)));
+    EXPECT_EQ(MemHandleSize(text), 6);
+    DisposeDialog(dialog);
+    setHandlers(NotFatal, nullptr, 0);
+    EXPECT_LT(MemHandleSize(text), 0);
+    EXPECT_LT(MemHandleSize(record), 0);
+    setHandlers(nullptr, nullptr, 0);
+}
+
+std::vector<SInt16> modalStates;
+void TBXAPI ModalState(SInt16 begins) { modalStates.push_back(begins); }
+
+void SetModalStateProc(ModalStateProcPtr proc)
+{
+    SetApplicationInterface(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                            nullptr, nullptr, nullptr, nullptr, nullptr, proc, nullptr, nullptr, nullptr, nullptr,
+                            nullptr, nullptr);
+}
+
+TEST_F(Dialogs, ShownDialogsEnterTheSaveUnderStackAndTakeTheFocus)
+{
+    modalStates.clear();
+    SetModalStateProc(ModalState);
+    DialogPtr names = GetNewDialog(132, nullptr, reinterpret_cast<WindowPtr>(-1));
+    ASSERT_NE(names, nullptr);
+    EXPECT_TRUE(modalStates.empty()) << "not open before it is shown";
+    MShowWindow(names);
+    EXPECT_EQ(modalStates, std::vector<SInt16>{1});
+    EXPECT_EQ(GetFocus(), Item(names, 2)) << "the first edit item";
+    EXPECT_EQ((*Peek(names)->textH)->hEditWnd, Item(names, 2));
+
+    // A nested dialog keeps the modal state; without edit items its
+    // default button takes the focus.
+    DialogPtr alert = GetNewDialog(130, nullptr, reinterpret_cast<WindowPtr>(-1));
+    ASSERT_NE(alert, nullptr);
+    MShowWindow(alert);
+    EXPECT_EQ(GetFocus(), Item(alert, 1));
+    DisposeDialog(alert);
+    EXPECT_EQ(modalStates, std::vector<SInt16>{1});
+    // Moving the dialog goes through the save-under as well.
+    SendMessageA(names->hWnd, WM_ENTERSIZEMOVE, 0, 0);
+    SetWindowPos(names->hWnd, nullptr, 30, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageA(names->hWnd, WM_EXITSIZEMOVE, 0, 0);
+    EXPECT_EQ(modalStates, std::vector<SInt16>{1});
+    DisposeDialog(names);
+    EXPECT_EQ(modalStates, (std::vector<SInt16>{1, 0}));
+
+    SetModalStateProc(nullptr);
 }
 
 }  // namespace

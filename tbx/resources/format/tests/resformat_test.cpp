@@ -62,8 +62,9 @@ TEST(ResForkFileName, DerivesTheCompanionName)
     for (const Case& c : cases) {
         std::string out;
         EXPECT_EQ(ResForkFileName(c.in, out), c.result) << c.in;
-        if (c.result == 0)
+        if (c.result == 0) {
             EXPECT_EQ(out, c.out) << c.in;
+        }
     }
 }
 
@@ -314,8 +315,9 @@ TEST(ModuleResources, StringListsAreReadByIndex)
     for (const Case& c : cases) {
         std::string s;
         EXPECT_EQ(IndexedString(list.data(), list.size(), c.index, s), c.ok) << c.index;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(s, c.text) << c.index;
+        }
     }
     std::string s;
     std::vector<uint8_t> ended = Bytes(std::string("a\0", 2));

@@ -1,0 +1,165 @@
+#include "delsel.h"
+
+#include "deleting.h"
+#include "elemstore.h"
+#include "elemtables.h"
+#include "labellinks.h"
+#include "memokinds.h"
+#include "memostore.h"
+#include "selection.h"
+#include "undofields.h"
+#include "undohost.h"
+#include "undojournal.h"
+
+void DeleteMarks::Mark(ElemTypeCode type, int32_t index)
+{
+    if (type < kFirstElemType || type > kLastElemType || !ElemIndexValid(type, index))
+        return;
+    std::vector<uint8_t>& m = marks_[type];
+    if (m.size() <= size_t(index))
+        m.resize(size_t(ElemCountOf(type)) + 1, 0);
+    if (!m[index])
+        count_++;
+    m[index] = 1;
+}
+
+bool DeleteMarks::IsMarked(ElemTypeCode type, int32_t index) const
+{
+    if (type < kFirstElemType || type > kLastElemType || index < 0)
+        return false;
+    const std::vector<uint8_t>& m = marks_[type];
+    return size_t(index) < m.size() && m[index];
+}
+
+void MarkSelectionForDelete(DeleteMarks* marks)
+{
+    for (int32_t i = 1; const SelEntry* e = SelectionEntryAt(i); i++) {
+        ElemTypeCode type = NeigTypeToElemType(e->neigType);
+        if (type > 0 && ElemIndexValid(type, e->element) && StatusOf(ElemRec(type, e->element)) > 0)
+            marks->Mark(type, e->element);
+    }
+    int32_t walls = ElemCountOf(kTypeWall2);
+    for (int32_t w = 1; w <= walls; w++) {
+        if (!marks->IsMarked(kTypeWall2, w))
+            continue;
+        const void* wall = ElemRec(kTypeWall2, w);
+        for (ElemTypeCode type : {kTypeWind, kTypeDoor}) {
+            int32_t o = Rd32(wall, type == kTypeWind ? 256 : 260);
+            for (int32_t n = ElemCountOf(type); ElemIndexValid(type, o) && n > 0; n--) {
+                marks->Mark(type, o);
+                o = Rd32(ElemRec(type, o), 88);
+            }
+        }
+    }
+}
+
+static int32_t FirstMarked(const DeleteMarks& marks, ElemTypeCode type)
+{
+    int32_t count = ElemCountOf(type);
+    for (int32_t i = 1; i <= count; i++)
+        if (marks.IsMarked(type, i))
+            return i;
+    return 0;
+}
+
+bool ReplaceCamSetLinkMemo(int32_t set, const void* records, int32_t count, int32_t value)
+{
+    int32_t old = Rd32(ElemRec(kTypeCamSet, set), 84);
+    UndoLogElem(kUndoLinkMemo, -old);
+    int32_t n = NewMemo();
+    Handle h = n > 0 ? MemHandleFromBytes(records, count * 32) : nullptr;
+    bool made = h && PutLinkMemo(n, value, count, &h);
+    if (!made) {
+        MemDisposeHandle(&h);
+        if (n > 0)
+            DeleteMemo(n);
+    }
+    CamSetRec copy = *GetCamSetPtr(set);
+    Wr32(&copy, 84, made ? n : 0);
+    PutCamSetRec(set, &copy);
+    if (made)
+        UndoLogElem(kUndoLinkMemo, n);
+    return made;
+}
+
+// The path links of the first marked camera's set that lead to deleted
+// cameras are cleared; the set gets a new link memo so that undo can bring
+// the old one back.
+static void ClearLinksToMarkedCameras(const DeleteMarks& marks)
+{
+    int32_t cameras = ElemCountOf(kTypeCamera);
+    std::vector<uint32_t> ids;
+    int32_t set = 0;
+    for (int32_t c = 1; c <= cameras; c++) {
+        if (!marks.IsMarked(kTypeCamera, c))
+            continue;
+        const void* rec = ElemRec(kTypeCamera, c);
+        if (ids.empty())
+            set = Rd16(rec, 196);
+        ids.push_back(static_cast<const ElemHead*>(rec)->unId);
+    }
+    if (ids.empty() || !ElemIndexValid(kTypeCamSet, set))
+        return;
+    const void* setRec = ElemRec(kTypeCamSet, set);
+    int32_t memo = Rd32(setRec, 84);
+    if (Rd16(setRec, 82) != 10 || memo <= 0)
+        return;
+    int32_t value = 0, count = 0;
+    const char* data = static_cast<const char*>(GetLinkMemoData(memo, &value, &count));
+    if (!data || count <= 0)
+        return;
+    std::vector<char> records(data, data + size_t(count) * 32);
+    bool changed = false;
+    for (int32_t k = 0; k < count; k++) {
+        char* link = records.data() + k * 32;
+        for (uint32_t id : ids) {
+            if (id != 0 && (uint32_t(Rd32(link, 8)) == id || uint32_t(Rd32(link, 12)) == id)) {
+                Wr32(link, 8, 0);
+                Wr32(link, 12, 0);
+                changed = true;
+            }
+        }
+    }
+    if (changed)
+        ReplaceCamSetLinkMemo(set, records.data(), count, value);
+}
+
+void DeleteMarkedElems(const DeleteMarks& marks, bool draw)
+{
+    // Kinds in the order owners go before what they own.
+    static constexpr ElemTypeCode kOrder[] = {
+        kTypeWall2, kTypeColu, kTypeBeam, kTypeWind, kTypeDoor, kTypeSymb, kTypeLight,
+        kTypeVirtSy, kTypeCeil, kTypeNewRoof, kTypeMesh, kTypeHatch, kTypeLine, kTypeArc,
+        kTypeCirc, kTypeSpline, kTypeHot, kTypeWord, kTypePictObj, kTypeRoom, kTypeCutPlane,
+        kTypeCamera, kTypeLabel, kTypeGroup, kTypeDim, kTypeLevDim, kTypeRadDim, kTypeAngDim,
+    };
+    const UndoHost& host = CurrentUndoHost();
+    for (ElemTypeCode type : kOrder) {
+        int32_t count = ElemCountOf(type);
+        for (int32_t i = 1; i <= count; i++) {
+            if (!marks.IsMarked(type, i))
+                continue;
+            if (draw && type != kTypeWall2 && type != kTypeWind && type != kTypeDoor)
+                host.drawElem(type, i, true);
+            if (type == kTypeCamera && i == FirstMarked(marks, kTypeCamera))
+                ClearLinksToMarkedCameras(marks);
+            if (type == kTypeLabel) {
+                DeleteLabelOfElem(i, false);
+                continue;
+            }
+            DeleteElem(type, i, true);
+        }
+    }
+}
+
+void DeleteSelection(bool nested)
+{
+    if (!nested)
+        BeginUndoStep(kDeleteCommand);
+    DeleteMarks marks;
+    MarkSelectionForDelete(&marks);
+    DeleteMarkedElems(marks, false);
+    if (!nested)
+        CloseUndoStep(kDeleteCommand, 0, 1);
+    EmptySelection();
+}

@@ -1,0 +1,35 @@
+// The delete command: removes the selected elements and what cannot live
+// without them (their openings and labels) as one undo step.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "elemkinds.h"
+
+inline constexpr int32_t kDeleteCommand = 1024;
+
+// One byte per element of each kind, indexed by type code and 1-based index.
+class DeleteMarks {
+public:
+    void Mark(ElemTypeCode type, int32_t index);
+    bool IsMarked(ElemTypeCode type, int32_t index) const;
+    int32_t Count() const { return count_; }
+
+private:
+    std::vector<uint8_t> marks_[kLastElemType + 1];
+    int32_t count_ = 0;
+};
+
+// Marks the selected elements (through the neig type map) and the openings
+// of marked walls.
+void MarkSelectionForDelete(DeleteMarks* marks);
+// Deletes the marked elements kind by kind; with draw each is erased first
+// (walls, windows and doors are redrawn by their walls instead).
+void DeleteMarkedElems(const DeleteMarks& marks, bool draw);
+// Gives a camera set a new link memo holding count 32-byte link records
+// and logs the exchange (408 old negated, 408 new); without memory the set
+// keeps no link memo (false).
+bool ReplaceCamSetLinkMemo(int32_t set, const void* records, int32_t count, int32_t value);
+// The command; nested leaves the undo step to the caller.
+void DeleteSelection(bool nested);

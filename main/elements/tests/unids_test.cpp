@@ -1,0 +1,150 @@
+#include "elemfixture.h"
+
+namespace {
+
+using UnIds = ElemTest;
+
+TEST_F(UnIds, CountersAndWindowsInFront)
+{
+    unIdCounter = 5;
+    EXPECT_EQ(NewUnId(), 6u);
+    EXPECT_EQ(unIdCounter, 6u);
+    for (int16_t kind : {21, 23, 24, 25, 26, 27, 57}) {
+        SetFront(kind);
+        EXPECT_EQ(NewUnId(), 0u) << kind;
+    }
+    SetFront(kSectionWindowKind);
+    sectionUnIdCounter = 40;
+    EXPECT_EQ(NewUnId(), 41u);
+    EXPECT_EQ(unIdCounter, 6u);
+    SetFront(kPlanWindowKind);
+    unIdCounter = 0;
+    EXPECT_EQ(NewUnId(), 0u) << "no ids before the project sets the counter";
+}
+
+TEST_F(UnIds, SharedProjectMembersNumberInTheirRange)
+{
+    shared = 'C';
+    range = {100, 100, 200, 300, 0};
+    EXPECT_EQ(NewUnId(), 200u);
+    EXPECT_EQ(NewUnId(), 201u);
+    EXPECT_EQ(beeps, 0);
+    // Out of ids: numbering goes on above the project's highest id.
+    Make<Wall2Rec>(kTypeWall2, 950);
+    range = {300, 150, 200, 300, 0};
+    EXPECT_EQ(NewUnId(), 951u);
+    EXPECT_EQ(range.restartMark, 950u);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(messages.back(), "====> my_unIdPart kimerült!");
+    // With a saved maximum above the member's last id, from there.
+    Make<Wall2Rec>(kTypeWall2, 2000);
+    SaveMaxUnIdState();
+    range = {300, 150, 200, 300, 0};
+    EXPECT_EQ(NewUnId(), 2001u);
+    EXPECT_EQ(range.restartMark, 2000u);
+    ClearMaxUnIdState();
+}
+
+TEST_F(UnIds, MakeUnIdsUniqueRenumbersDoublesAndZeros)
+{
+    EXPECT_EQ(GetMaxUnId(), 1u);
+    EXPECT_FALSE(MakeUnIdsUnique(false));
+    int32_t a = Make<Wall2Rec>(kTypeWall2, 7);
+    int32_t b = Make<Wall2Rec>(kTypeWall2, 7);
+    int32_t c = Make<CeilRec>(kTypeCeil, 0);
+    int32_t deleted = Make<Wall2Rec>(kTypeWall2, 7);
+    GetWall2Ptr(deleted)->head.status = -1;
+    StampElemCheck(GetWall2Ptr(deleted), false);
+    unIdCounter = 3;
+    EXPECT_TRUE(MakeUnIdsUnique(false));
+    UnId ida = GetWall2Ptr(a)->head.unId, idb = GetWall2Ptr(b)->head.unId;
+    UnId idc = GetCeilPtr(c)->head.unId;
+    EXPECT_TRUE((ida == 7) != (idb == 7));
+    EXPECT_NE(ida, idb);
+    EXPECT_NE(idc, 0u);
+    EXPECT_NE(idc, ida);
+    EXPECT_NE(idc, idb);
+    EXPECT_EQ(GetWall2Ptr(deleted)->head.unId, 7u) << "deleted records keep their id";
+    EXPECT_TRUE(ElemRecValid(GetWall2Ptr(a)));
+    EXPECT_TRUE(ElemRecValid(GetWall2Ptr(b)));
+    EXPECT_TRUE(ElemRecValid(GetCeilPtr(c)));
+    EXPECT_GE(unIdCounter, std::max({ida, idb, idc}));
+    EXPECT_FALSE(MakeUnIdsUnique(false));
+    // A counter above the maximum stays unless forced.
+    unIdCounter = 500;
+    SetUnIdCounter(false);
+    EXPECT_EQ(unIdCounter, 500u);
+    SetUnIdCounter(true);
+    EXPECT_EQ(unIdCounter, GetMaxUnId());
+}
+
+TEST_F(UnIds, LookupsByIdAndGroup)
+{
+    int32_t w = Make<Wall2Rec>(kTypeWall2, 11);
+    int32_t t = Make<WordRec>(kTypeWord, 12);
+    int32_t gone = Make<WordRec>(kTypeWord, 13);
+    GetWordPtr(gone)->head.status = -1;
+    int32_t index = -1;
+    ElemTypeCode type = -1;
+    EXPECT_EQ(FindElemByUnId(kTypeWall2, 11, &index), GetWall2Ptr(w));
+    EXPECT_EQ(index, w);
+    EXPECT_EQ(FindElemByUnId(kTypeWall2, 0, &index), nullptr);
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(FindElemByUnId(kTypeWord, 13, &index), nullptr) << "deleted records are not found";
+    EXPECT_EQ(FindElemByUnIdAny(12, &type, &index, 2), GetWordPtr(t));
+    EXPECT_EQ(type, kTypeWord);
+    EXPECT_EQ(FindElemByUnIdAny(12, &type, &index, 1), nullptr);
+    EXPECT_EQ(type, 0);
+    EXPECT_EQ(GetElemUnId(kTypeWall2, w), 11u);
+    EXPECT_EQ(GetElemUnId(16, 1), 0u);
+}
+
+TEST_F(UnIds, LinkedElementsByOwnerId)
+{
+    HotRec* hot = nullptr;
+    int32_t h = Make<HotRec>(kTypeHot, 20, &hot);
+    hot->ownerUnId = 77;
+    hot->head.status = 2;
+    ElemTypeCode type = -1;
+    int32_t index = -1;
+    EXPECT_FALSE(FindLinkedByUnId(77, &type, &index)) << "a hotspot counts only with status 1";
+    EXPECT_EQ(type, 0);
+    GetHotPtr(h)->head.status = 1;
+    EXPECT_TRUE(FindLinkedByUnId(77, &type, &index));
+    EXPECT_EQ(type, kTypeHot);
+    EXPECT_EQ(index, h);
+    // A virtual symbol with any positive status comes first.
+    VirtSyRec* sy = nullptr;
+    int32_t v = Make<VirtSyRec>(kTypeVirtSy, 21, &sy);
+    sy->ownerUnId = 77;
+    sy->head.status = 3;
+    EXPECT_TRUE(FindLinkedByUnId(77, &type, &index));
+    EXPECT_EQ(type, kTypeVirtSy);
+    EXPECT_EQ(index, v);
+    EXPECT_FALSE(FindLinkedByUnId(0, &type, &index));
+}
+
+TEST_F(UnIds, SectionNameFindsLiveThenDeletedCutPlanes)
+{
+    ElemHost host = CurrentElemHost();
+    host.makeSectionWinName = [](const void* cut, char* name) {
+        std::snprintf(name, 32, "Section %d", int(static_cast<const CutPlaneRec*>(cut)->head.unId));
+    };
+    SetElemHost(&host);
+    CutPlaneRec* cut = nullptr;
+    int32_t first = Make<CutPlaneRec>(kTypeCutPlane, 41, &cut);
+    cut->sectionId = 15001;
+    cut->head.status = -1;
+    Make<CutPlaneRec>(kTypeCutPlane, 42, &cut);
+    cut->sectionId = 15001;
+    cut->head.status = -1;
+    char name[256] = "old";
+    EXPECT_EQ(GetSectionNameById(14999, name), nullptr);
+    EXPECT_STREQ(name, "");
+    EXPECT_EQ(GetSectionNameById(15001, name)->head.unId, 42u) << "the last deleted match";
+    EXPECT_STREQ(name, "Section 42");
+    GetCutPlanePtr(first)->head.status = 1;
+    EXPECT_EQ(GetSectionNameById(15001, nullptr)->head.unId, 41u) << "a live match first";
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+#include "undohost.h"
+
+namespace {
+
+void NoElemChange(int16_t, int32_t, uint32_t) {}
+void Nothing() {}
+bool NoMarquee(Handle) { return false; }
+void NoRestore(Handle) {}
+bool MarqueeIsEmpty() { return true; }
+bool NoAddOns() { return false; }
+void NoNotify(int32_t, int16_t, int32_t) {}
+void NoFlag(bool) {}
+void NoFinish(int32_t, bool) {}
+int16_t NoAutoSave() { return 0; }
+void NoElem(int16_t, int32_t) {}
+void NoRefs(int32_t, int32_t) {}
+void NoRef(int32_t) {}
+void NoGroupRestore(int32_t, bool) {}
+void NoDraw(int16_t, int32_t, bool) {}
+void NoSnap(int32_t, int32_t) {}
+
+const UndoHost kDefaults = {
+    NoElemChange, Nothing, Nothing, Nothing, NoMarquee, NoRestore, MarqueeIsEmpty,
+    Nothing, NoNotify, NoFlag, NoAddOns, Nothing, Nothing, NoFinish, NoAutoSave, NoElem, NoElem,
+    NoRefs, NoRef, NoRef, NoRef, NoGroupRestore, NoDraw, NoSnap,
+};
+
+UndoHost current = kDefaults;
+
+template <typename T>
+void Take(T& into, T from, T fallback)
+{
+    into = from ? from : fallback;
+}
+
+}  // namespace
+
+const UndoHost& CurrentUndoHost() { return current; }
+
+void SetUndoHost(const UndoHost* host)
+{
+    if (!host) {
+        current = kDefaults;
+        return;
+    }
+    const UndoHost& d = kDefaults;
+    Take(current.modelElemChanged, host->modelElemChanged, d.modelElemChanged);
+    Take(current.fillChanged, host->fillChanged, d.fillChanged);
+    Take(current.zonesChanged, host->zonesChanged, d.zonesChanged);
+    Take(current.recordModelStamp, host->recordModelStamp, d.recordModelStamp);
+    Take(current.saveMarquee, host->saveMarquee, d.saveMarquee);
+    Take(current.restoreMarquee, host->restoreMarquee, d.restoreMarquee);
+    Take(current.marqueeEmpty, host->marqueeEmpty, d.marqueeEmpty);
+    Take(current.clearStepNotifyList, host->clearStepNotifyList, d.clearStepNotifyList);
+    Take(current.addOnNotify, host->addOnNotify, d.addOnNotify);
+    Take(current.undoRunning, host->undoRunning, d.undoRunning);
+    Take(current.addOnsRegistered, host->addOnsRegistered, d.addOnsRegistered);
+    Take(current.beep, host->beep, d.beep);
+    Take(current.prepareCommandUpdates, host->prepareCommandUpdates, d.prepareCommandUpdates);
+    Take(current.finishCommandUpdates, host->finishCommandUpdates, d.finishCommandUpdates);
+    Take(current.autoSaveMode, host->autoSaveMode, d.autoSaveMode);
+    Take(current.clearJunctions, host->clearJunctions, d.clearJunctions);
+    Take(current.recomputeJunctions, host->recomputeJunctions, d.recomputeJunctions);
+    Take(current.releaseLibPartRefs, host->releaseLibPartRefs, d.releaseLibPartRefs);
+    Take(current.releaseMeshRef, host->releaseMeshRef, d.releaseMeshRef);
+    Take(current.freeGroup, host->freeGroup, d.freeGroup);
+    Take(current.deleteGroup, host->deleteGroup, d.deleteGroup);
+    Take(current.restoreGroup, host->restoreGroup, d.restoreGroup);
+    Take(current.drawElem, host->drawElem, d.drawElem);
+    Take(current.removeSnapPoints, host->removeSnapPoints, d.removeSnapPoints);
+}

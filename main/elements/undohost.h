@@ -1,0 +1,64 @@
+// What the undo code needs of subsystems around the element database that
+// have no home yet (3D model upkeep, listing state, tool input's marquee,
+// add-on host, plan drawing, junctions, library parts, groups). The program
+// installs its functions; until it does each member is a no-op that reports
+// nothing and changes nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "memhandles.h"
+
+enum UndoModelMark : uint32_t {
+    kMarkListing = 1,     // also raise the listing state's elements-changed flag
+    kMarkCarry3D = 2,     // also carry the element's selection between 3D and plan
+};
+
+struct UndoHost {
+    // The element (by type code and absolute index) changed: mark it for the
+    // next 3D model update; for kinds other than cut planes also set the
+    // model's out-of-date flag and record the model-change stamp.
+    void (*modelElemChanged)(int16_t type, int32_t index, uint32_t marks);
+    void (*fillChanged)();
+    void (*zonesChanged)();
+    // Section window databases: record the last model-change stamp.
+    void (*recordModelStamp)();
+    // Copies the current marquee area into the handle (104-byte head and
+    // its points); false and the handle untouched when there is no marquee.
+    bool (*saveMarquee)(Handle into);
+    // Puts a saved marquee back (erase, copy, draw).
+    void (*restoreMarquee)(Handle from);
+    bool (*marqueeEmpty)();
+    // Add-on host: clear the per-step notification list; send a
+    // notification (negative codes: series begin/end, database switch).
+    void (*clearStepNotifyList)();
+    void (*addOnNotify)(int32_t code, int16_t type, int32_t index);
+    void (*undoRunning)(bool running);
+    // True when add-ons have registered for element notifications.
+    bool (*addOnsRegistered)();
+    void (*beep)();
+    // Command updates around a step (associative dimensions, selection
+    // remap, redrawing suspended and allowed again).
+    void (*prepareCommandUpdates)();
+    void (*finishCommandUpdates)(int32_t command, bool outOfMemory);
+    int16_t (*autoSaveMode)();
+    // Walls and beams: clear the junction lists and recompute the former
+    // neighbours (before a free or a delete) or recompute them (restore).
+    void (*clearJunctions)(int16_t type, int32_t index);
+    void (*recomputeJunctions)(int16_t type, int32_t index);
+    // Library parts: release the references held in a record.
+    void (*releaseLibPartRefs)(int32_t ref1, int32_t ref2);
+    void (*releaseMeshRef)(int32_t ref);
+    // Groups (modules and shared projects).
+    void (*freeGroup)(int32_t index);
+    void (*deleteGroup)(int32_t index);
+    void (*restoreGroup)(int32_t index, bool restore);
+    // Plan drawing: erase (before a deletion) or draw (after a restore).
+    void (*drawElem)(int16_t type, int32_t index, bool erase);
+    // The screen snap grid: remove an element's snap points (neig kind).
+    void (*removeSnapPoints)(int32_t neigKind, int32_t index);
+};
+
+const UndoHost& CurrentUndoHost();
+// Installs host (null members keep the no-ops); null restores all.
+void SetUndoHost(const UndoHost* host);

@@ -1,0 +1,504 @@
+#include "undoredo.h"
+
+#include "deleting.h"
+#include "elemfields.h"
+#include "elemhost.h"
+#include "elemstore.h"
+#include "elemtables.h"
+#include "labellinks.h"
+#include "memohost.h"
+#include "memokinds.h"
+#include "memostore.h"
+#include "notify.h"
+#include "selection.h"
+#include "undocontext.h"
+#include "undofields.h"
+#include "undohost.h"
+#include "undojournal.h"
+
+namespace {
+
+int8_t Negated(int8_t status) { return int8_t(-status); }
+
+void NegateStatus(ElemTypeCode type, int32_t index)
+{
+    void* rec = ElemRec(type, index);
+    StatusOf(rec) = Negated(StatusOf(rec));
+}
+
+// The vertex-id counter is the first word of a vertex-id memo's ids.
+int32_t VertexIdCounter(int32_t memo)
+{
+    const int32_t* data = memo > 0 ? GetVxidMemoData(memo) : nullptr;
+    return data ? data[0] : 0;
+}
+
+void RaiseVertexIdCounter(int32_t memo, int32_t atLeast)
+{
+    int32_t* data = memo > 0 ? GetVxidMemoData(memo) : nullptr;
+    if (data && data[0] < atLeast) {
+        data[0] = atLeast;
+        SetMemoCheckSum(memo);
+    }
+}
+
+int VertexIdOffset(ElemTypeCode type)
+{
+    switch (type) {
+    case kTypeWall2: return 168;
+    case kTypeCeil: return 144;
+    case kTypeNewRoof: return 192;
+    case kTypeMesh: return 136;
+    default: return 0;
+    }
+}
+
+void CarryCounters(ElemTypeCode type, int32_t index, UndoCarry* carry)
+{
+    const void* rec = ElemRec(type, index);
+    carry->unId = static_cast<const ElemHead*>(rec)->unId;
+    carry->counter = VertexIdCounter(Rd32(rec, VertexIdOffset(type)));
+    carry->second = type == kTypeMesh ? Rd32(rec, 228) : 0;
+}
+
+void RaiseCounters(ElemTypeCode type, int32_t index, const UndoCarry* carry)
+{
+    void* rec = ElemRec(type, index);
+    if (carry->unId == 0 || static_cast<ElemHead*>(rec)->unId != carry->unId)
+        return;
+    RaiseVertexIdCounter(Rd32(rec, VertexIdOffset(type)), carry->counter);
+    if (type == kTypeMesh && Rd32(rec, 228) < carry->second) {
+        Wr32(rec, 228, carry->second);
+        StampElemCheck(rec, false);
+    }
+}
+
+int LabelOffset(ElemTypeCode type)
+{
+    switch (type) {
+    case kTypeCeil: return 216;
+    case kTypeMesh: return 232;
+    case kTypeHatch: return 212;
+    default: return 116;
+    }
+}
+
+void ToggleLabelOf(ElemTypeCode type, int32_t index)
+{
+    int32_t label = Rd32(ElemRec(type, index), LabelOffset(type));
+    if (label > 0)
+        DeleteLabel(label);
+}
+
+int ArrowOffset(ElemTypeCode type)
+{
+    switch (type) {
+    case kTypeLine: return 96;
+    case kTypeArc: return 184;
+    case kTypeSpline: return 100;
+    default: return 0;
+    }
+}
+
+// Status negated, memos switched by the new status, arrow negated.
+void ToggleSimple(ElemTypeCode type, int32_t index)
+{
+    NegateStatus(type, index);
+    void* rec = ElemRec(type, index);
+    SwitchMemosAt(rec, ReleasedMemoOffsets(type), StatusOf(rec));
+    if (int offset = ArrowOffset(type))
+        ToggleArrow(Rd32(rec, offset));
+}
+
+// Slabs, roofs, meshes, fills and pictures are 255 when deleted, 1 when live.
+void SetFlat(ElemTypeCode type, int32_t index, bool restore)
+{
+    void* rec = ElemRec(type, index);
+    StatusOf(rec) = restore ? 1 : -1;
+    SwitchMemosAt(rec, ReleasedMemoOffsets(type), StatusOf(rec));
+    if (type == kTypeHatch && Rd32(rec, 208) > 0)
+        ToggleNote(Rd32(rec, 208));
+    if (type != kTypePictObj)
+        ToggleLabelOf(type, index);
+}
+
+void ToggleNoteDim(ElemTypeCode type, int32_t index)
+{
+    NegateStatus(type, index);
+    void* rec = ElemRec(type, index);
+    if (type == kTypeLevDim) {
+        ToggleNote(Rd32(rec, 84));
+        if (Rd32(rec, 88) > 0)
+            ToggleNote(Rd32(rec, 88));
+    } else {
+        ToggleNote(Rd32(rec, 88));
+    }
+}
+
+void PutNoteLink(ElemTypeCode type, int32_t index, int32_t code, const int32_t* note)
+{
+    switch (type) {
+    case kTypeDimElem: PutField_DimElem(index, code, note); break;
+    case kTypeLevDim: PutField_LevDim(index, code, note); break;
+    case kTypeWinDim: PutField_WinDim(index, code, note); break;
+    case kTypeHatch: PutField_Hatch(index, code, note); break;
+    case kTypeAngDim: PutField_AngDim(index, code, note); break;
+    case kTypeRadDim: PutField_RadDim(index, code, note); break;
+    default: break;
+    }
+}
+
+// The owner link of a restored note, by the owner's kind and link slot.
+void RelinkNote(int32_t note)
+{
+    const void* rec = ElemRec(kTypeNote, note);
+    int32_t owner = Rd32(rec, 116);
+    ElemTypeCode ownerType = Rd8(rec, 147);
+    int slot = Rd8(rec, 146);
+    if (owner <= 0 || !ElemIndexValid(ownerType, owner))
+        return;
+    switch (ownerType) {
+    case kTypeDimElem:
+    case kTypeLevDim:
+        PutNoteLink(ownerType, owner, slot == 1 ? 1206 : 1216, &note);
+        break;
+    case kTypeWinDim:
+        if (slot >= 1 && slot <= 4)
+            PutNoteLink(ownerType, owner, 1214 + slot, &note);
+        break;
+    case kTypeHatch:
+    case kTypeAngDim:
+    case kTypeRadDim:
+        PutNoteLink(ownerType, owner, 1206, &note);
+        break;
+    default: break;
+    }
+}
+
+// A link memo's value names its camera set: that set gets the memo back.
+// Taking a link memo away, the set still naming it loses it.
+void RelinkCamSetMemo(int32_t memo, bool restore)
+{
+    if (restore) {
+        int32_t set = 0, count = 0;
+        if (!GetLinkMemoData(memo, &set, &count) || !ElemIndexValid(kTypeCamSet, set))
+            return;
+        void* rec = ElemRec(kTypeCamSet, set);
+        Wr32(rec, 84, memo);
+        StampElemCheck(rec, false);
+        return;
+    }
+    int32_t sets = ElemCountOf(kTypeCamSet);
+    for (int32_t set = 1; set <= sets; set++) {
+        void* rec = ElemRec(kTypeCamSet, set);
+        if (Rd32(rec, 84) == memo) {
+            Wr32(rec, 84, 0);
+            StampElemCheck(rec, false);
+        }
+    }
+}
+
+void DrawAfterRestore(ElemTypeCode type, int32_t index)
+{
+    if (!OutOfMemoryFlag)
+        CurrentUndoHost().drawElem(type, index, false);
+}
+
+// Types that carry add-on data-set links.
+bool CarriesDataSets(ElemTypeCode type)
+{
+    return (type >= 11 && type <= 15) || type == 17 || type == 18 || (type >= 24 && type <= 27) ||
+           (type >= 30 && type <= 35) || type == 37 || type == 40 || type == 42 || type == 43 ||
+           (type >= 45 && type <= 47);
+}
+
+}  // namespace
+
+void ShiftCamSetRange(int32_t camera, bool removed)
+{
+    int32_t set = CurrentCamSetIndex();
+    if (!ElemIndexValid(kTypeCamSet, set) || Rd16(ElemRec(kTypeCamera, camera), 196) != set)
+        return;
+    // Position of the camera in its set's chain (1-based).
+    int32_t p = 0, i = 0;
+    for (int32_t c = Rd32(ElemRec(kTypeCamSet, set), 88), n = ElemCountOf(kTypeCamera);
+         ElemIndexValid(kTypeCamera, c) && n > 0; n--) {
+        i++;
+        if (c == camera) {
+            p = i;
+            break;
+        }
+        c = Rd32(ElemRec(kTypeCamera, c), 84);
+    }
+    if (p == 0)
+        p = i + 1;  // a removed camera stood where the chain now continues
+    void* rec = ElemRec(kTypeCamSet, set);
+    int32_t start = Rd32(rec, 100), end = Rd32(rec, 104);
+    int32_t delta = removed ? -1 : 1;
+    if (start > p)
+        start += delta;
+    if (end >= p)
+        end += delta;
+    if (removed && end < start)
+        start = end = 0;
+    Wr32(rec, 100, start);
+    Wr32(rec, 104, end);
+    PutCamSetRec(set, static_cast<CamSetRec*>(rec));
+}
+
+void UndoDeletion(int16_t code, int32_t index, UndoCarry* carry)
+{
+    const UndoHost& host = CurrentUndoHost();
+    ElemTypeCode type = UndoCodeElemType(code);
+    if (code != kUndoLinkMemo && (type < 0 || !ElemIndexValid(type, index)))
+        return;
+    switch (code) {
+    case 3:
+        ToggleWall2Deletion(index);
+        host.recomputeJunctions(type, index);
+        SwitchMemosAt(ElemRec(type, index), ReleasedMemoOffsets(type), 1);
+        RaiseCounters(type, index, carry);
+        break;
+    case 4:
+        ToggleColuDeletion(index);
+        SwitchMemosAt(ElemRec(type, index), ReleasedMemoOffsets(type), 1);
+        break;
+    case 5:
+        ToggleBeamDeletion(index);
+        host.recomputeJunctions(type, index);
+        SwitchMemosAt(ElemRec(type, index), ReleasedMemoOffsets(type), 1);
+        break;
+    case 6:
+    case 7: RelinkOpening(index, code == 6 ? 2 : 1); break;
+    case 8:
+    case 9:
+    case 406:
+        ToggleSimple(type, index);
+        ToggleLabelOf(type, index);
+        break;
+    case 10:
+    case 11:
+    case 12:
+        SetFlat(type, index, true);
+        RaiseCounters(type, index, carry);
+        break;
+    case 13: ToggleDimDeletion(index); break;
+    case 14:
+    case 15:
+    case 16: ToggleNoteDim(type, index); break;
+    case 18: {
+        DeleteLabel(index);
+        const void* label = ElemRec(kTypeLabel, index);
+        SetLabelLink(Rd8(label, 436), Rd32(label, 432), index);
+        break;
+    }
+    case 19: ToggleRoomDeletion(index); break;
+    case 20:
+    case 24: SetFlat(type, index, true); break;
+    case 27:
+        RelinkCamera(index);
+        ShiftCamSetRange(index, false);
+        break;
+    case 402:
+        ToggleNote(index);
+        RelinkNote(index);
+        break;
+    case 403: ToggleCamSetDeletion(index); break;
+    case 407: {
+        ToggleWinDimDeletion(index);
+        const void* rec = ElemRec(kTypeWinDim, index);
+        int16_t kind = Rd8(rec, 176) != 0 ? 2 : 1;
+        int32_t opening = Rd32(rec, 80);
+        if (ElemIndexValid(kind == 2 ? kTypeWind : kTypeDoor, opening))
+            PutField_WindDoor(opening, 1211, &index, kind);
+        break;
+    }
+    case kUndoLinkMemo: RelinkCamSetMemo(index, true); return;
+    case kUndoGroup: host.restoreGroup(index, true); return;
+    default: ToggleSimple(type, index); break;  // 17, 21-23, 25, 26, 404
+    }
+    DrawAfterRestore(type, index);
+}
+
+void UndoCreation(int16_t code, int32_t index, UndoCarry* carry)
+{
+    const UndoHost& host = CurrentUndoHost();
+    ElemTypeCode type = UndoCodeElemType(code);
+    if (code != kUndoLinkMemo && (type < 0 || !ElemIndexValid(type, index)))
+        return;
+    if (type > 0)
+        host.drawElem(type, index, true);
+    switch (code) {
+    case 3:
+        host.clearJunctions(type, index);
+        ToggleWall2Deletion(index);
+        CarryCounters(type, index, carry);
+        SwitchMemosAt(ElemRec(type, index), ReleasedMemoOffsets(type), -1);
+        break;
+    case 4:
+        ToggleColuDeletion(index);
+        SwitchMemosAt(ElemRec(type, index), ReleasedMemoOffsets(type), -1);
+        break;
+    case 5:
+        host.clearJunctions(type, index);
+        ToggleBeamDeletion(index);
+        *carry = UndoCarry{static_cast<ElemHead*>(ElemRec(type, index))->unId, 0, 0};
+        SwitchMemosAt(ElemRec(type, index), ReleasedMemoOffsets(type), -1);
+        break;
+    case 6:
+    case 7: UnlinkOpening(index, code == 6 ? 2 : 1); break;
+    case 8:
+    case 9:
+    case 406:
+        ToggleSimple(type, index);
+        ToggleLabelOf(type, index);
+        break;
+    case 10:
+    case 11:
+    case 12:
+        CarryCounters(type, index, carry);
+        SetFlat(type, index, false);
+        break;
+    case 13: ToggleDimDeletion(index); break;
+    case 19: ToggleRoomDeletion(index); break;
+    case 14:
+    case 15:
+    case 16: ToggleNoteDim(type, index); break;
+    case 18: {
+        DeleteLabel(index);
+        const void* label = ElemRec(kTypeLabel, index);
+        ClearLabelLink(Rd8(label, 436), Rd32(label, 432));
+        break;
+    }
+    case 20:
+    case 24: SetFlat(type, index, false); break;
+    case 27:
+        UnlinkCamera(index);
+        ShiftCamSetRange(index, true);
+        break;
+    case 402: ToggleNote(index); break;
+    case 403: ToggleCamSetDeletion(index); break;
+    case 407: ToggleWinDimDeletion(index); break;
+    case kUndoLinkMemo: RelinkCamSetMemo(index, false); break;
+    case kUndoGroup: host.restoreGroup(index, false); break;
+    default: ToggleSimple(type, index); break;  // 17, 21-23, 25, 26, 404
+    }
+}
+
+void UndoGroupEntry(int32_t entry, int32_t* groupValue)
+{
+    UndoJournal* j = CurrentUndoJournal();
+    const UndoEntry& e = UndoEntries(j)[entry];
+    if (e.code == kUndoGroupBracket) {
+        *groupValue = e.value;
+        return;
+    }
+    ElemTypeCode type = UndoCodeElemType(e.code);
+    int32_t index = e.index < 0 ? -e.index : e.index;
+    if (type < 0 || !ElemIndexValid(type, index))
+        return;
+    void* rec = ElemRec(type, index);
+    if (e.index < 0) {
+        Wr32(rec, 36, *groupValue);
+        if (Rd32(rec, 32) == 0)
+            Wr32(rec, 32, *groupValue);
+    } else {
+        Wr32(rec, 36, e.value);
+        if (e.value == 0)
+            Wr32(rec, 32, 0);
+    }
+    StampElemCheck(rec, false);
+}
+
+bool UndoRedo(int16_t direction, int32_t* position)
+{
+    UndoJournal* j = CurrentUndoJournal();
+    if (!j || j->count <= 0 || (direction != -1 && direction != 1))
+        return false;
+    int32_t pos = *position;
+    int32_t marker;
+    if (direction < 0) {
+        if (pos <= 1 || pos > j->count || UndoEntries(j)[pos - 1].code != kUndoStepEnd)
+            return false;
+        marker = pos - 1;
+    } else {
+        if (pos < 0 || pos >= j->count || UndoEntries(j)[pos].code != kUndoStepStart)
+            return false;
+        marker = pos;
+    }
+    const UndoHost& host = CurrentUndoHost();
+    int16_t targetView = UndoEntries(j)[marker].view;
+    int16_t dbKind = CurrentDatabaseKind();
+    host.undoRunning(true);
+    // The plan, its sections and the 3D window share one journal: the step
+    // is walked in the database of the view it was made in (the plan for a
+    // story, the section window for a section id), whichever is current now.
+    ViewSwitchState views;
+    if (dbKind == kKindFloorPlan || dbKind == kKindSection || dbKind == kKind3D)
+        SwitchToViewDatabase(&views, targetView, false);
+    // Story views bring the plan to the step's story first.
+    if (CurrentDatabaseKind() == kKindFloorPlan && targetView < kView3DWindow) {
+        int16_t story = StoryOfViewId(targetView);
+        if (story != kStoryNotFound)
+            MakeStoryCurrent(story);
+    }
+    OutOfMemoryFlag = false;
+    host.addOnNotify(-2, 0, 0);
+
+    bool complete = true;
+    bool inGroup = false;
+    int32_t groupValue = 0;
+    UndoCarry carry{};
+    int32_t i = marker + direction;
+    for (; i >= 0 && i < j->count && UndoEntries(j)[i].code >= 1; i += direction) {
+        UndoEntry e = UndoEntries(j)[i];
+        if (e.code == kUndoViewSwitch) {
+            int16_t view = direction > 0 ? e.view : int16_t(e.value);
+            SwitchToViewDatabase(&views, view, true);
+            continue;
+        }
+        if (views.failed) {
+            complete = false;
+            continue;
+        }
+        if (e.code == kUndoGroupBracket)
+            inGroup = !inGroup;
+        int32_t index = e.index < 0 ? -e.index : e.index;
+        if (inGroup || e.code == kUndoGroupBracket) {
+            UndoGroupEntry(i, &groupValue);
+        } else {
+            if (CurrentDatabaseKind() == kKindFloorPlan) {
+                ElemTypeCode type = UndoCodeElemType(e.code);
+                if (type > 0)
+                    host.modelElemChanged(type, index, kMarkListing);
+            }
+            if (e.index < 0)
+                UndoDeletion(e.code, index, &carry);
+            else
+                UndoCreation(e.code, index, &carry);
+            ElemTypeCode type = UndoCodeElemType(e.code);
+            if (type > 0 && type != kTypeGroup && CarriesDataSets(type))
+                ApplyUndoDataSetEvent(type, index, e.index);
+            if (e.index < 0 && type > 0)
+                AddToSelection(type, index);
+        }
+        UndoEntries(j)[i].index = -e.index;
+    }
+    host.addOnNotify(-3, 0, 0);
+    if (views.switched)
+        LeaveViewDatabase(&views);
+
+    int32_t oldPosition = pos;
+    // A step without its far marker (a damaged journal) leaves the position
+    // inside the journal.
+    *position = direction < 0 ? (i < 0 ? 0 : i) : (i >= j->count ? j->count : i + 1);
+    // The marquee of the journal's end comes back with the step.
+    bool atEnd = direction < 0 ? oldPosition == j->count : *position == j->count;
+    Handle saved = direction < 0 ? j->marqueeBefore : j->marqueeAfter;
+    if (atEnd && !host.marqueeEmpty() && saved && MemBytes(saved) > 0)
+        host.restoreMarquee(saved);
+    host.undoRunning(false);
+    if (!complete)
+        DebugMsg("Undo/redo step only partly applied: a view's model could not be reached.");
+    return complete;
+}

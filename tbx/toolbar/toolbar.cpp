@@ -1,0 +1,707 @@
+#include <cstring>
+#include <string>
+#include <vector>
+#include "client.h"
+#include "include/appinterface.h"
+#include "include/emulation.h"
+#include "include/events.h"
+#include "include/managers.h"
+#include "include/menus.h"
+#include "include/registry.h"
+#include "include/resources.h"
+#include "include/statusbar.h"
+#include "include/toolbar.h"
+#include "include/windowmgr.h"
+#include "toolbar/barstate.h"
+
+// Creation of the toolbar, its images and buttons, the button states that
+// follow the menus, and the stored button list.
+
+using namespace tbxbars;
+using namespace tbxbar;
+
+namespace {
+
+constexpr ResType kImagesType = FourCC("TIMG");
+constexpr ResType kDefaultsType = FourCC("TBDS");
+constexpr ResType kVersionType = FourCC("MVER");
+constexpr SInt16 kListId = 1000;
+constexpr int kImageBase = 31000;
+
+using MessageHook = bool (*)(HWND, UINT, WPARAM, LPARAM, LRESULT*);
+MessageHook g_previousFrame = nullptr;
+MessageHook g_previousGeneral = nullptr;
+bool g_frameChained = false;
+bool g_generalChained = false;
+
+void Chain(MessageHook& slot, MessageHook own, MessageHook& previous, bool& chained)
+{
+    if (chained)
+        return;
+    previous = slot;
+    slot = own;
+    chained = true;
+}
+
+// Taken out at the end, so that a later start chains in front of whatever is
+// there then; a hook chained in front of ours meanwhile still calls ours, so
+// ours stays (chaining it again would make a loop).
+void Unchain(MessageHook& slot, MessageHook own, MessageHook& previous, bool& chained)
+{
+    if (!chained || slot != own)
+        return;
+    slot = previous;
+    previous = nullptr;
+    chained = false;
+}
+
+std::vector<uint8_t> ResourceBytes(ResType type, SInt16 id)
+{
+    std::vector<uint8_t> bytes;
+    Handle h = GetResource(type, id);
+    if (h && *h) {
+        const uint8_t* p = reinterpret_cast<const uint8_t*>(*h);
+        bytes.assign(p, p + MemHandleSize(h));
+    }
+    if (h)
+        ReleaseResource(h);
+    return bytes;
+}
+
+UInt32 LayoutVersion()
+{
+    std::vector<uint8_t> v = ResourceBytes(kVersionType, 1);
+    return v.size() >= 4 ? UInt32(v[0] | v[1] << 8 | v[2] << 16 | UInt32(v[3]) << 24) : 0;
+}
+
+bool BuildImageTable()
+{
+    BarState& b = Bars();
+    if (!b.images.empty())
+        return true;
+    std::vector<uint8_t> timg = ResourceBytes(kImagesType, kListId);
+    if (!ParseImageTable(timg.data(), timg.size(), b.images))
+        return false;
+    b.builtInImages = b.images.size();
+    return true;
+}
+
+void FreeAddOnImages()
+{
+    BarState& b = Bars();
+    for (HBITMAP h : b.addOnBitmaps)
+        if (h)
+            DeleteObject(h);
+    b.addOnBitmaps.clear();
+    if (b.images.size() > b.builtInImages)
+        b.images.resize(b.builtInImages);
+}
+
+void LoadAddOnImages()
+{
+    FreeAddOnImages();
+    ToolbarImagesProcPtr proc = TbxApplicationInterface()->toolbarImages;
+    SInt16 count = 0;
+    if (!proc || !proc(nullptr, nullptr, nullptr, &count) || count <= 0)
+        return;
+    std::vector<SInt16> groups(static_cast<size_t>(count)), counts(static_cast<size_t>(count));
+    std::vector<HBITMAP> bitmaps(static_cast<size_t>(count));
+    if (!proc(groups.data(), counts.data(), bitmaps.data(), &count))
+        return;
+    BarState& b = Bars();
+    for (SInt16 i = 0; i < count && size_t(i) < groups.size(); ++i) {
+        ImageEntry e;
+        e.menu = groups[size_t(i)];
+        e.count = counts[size_t(i)];
+        b.images.push_back(e);
+        b.addOnBitmaps.push_back(bitmaps[size_t(i)]);
+    }
+}
+
+// Light grey as the display stores it becomes the button face.
+HBITMAP WithButtonFace(HBITMAP source)
+{
+    BITMAP bm = {};
+    if (!GetObjectA(source, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0)
+        return nullptr;
+    HDC screen = GetDC(nullptr);
+    HBITMAP probe = CreateCompatibleBitmap(screen, 1, 1);
+    HDC dc = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(dc, probe);
+    COLORREF grey = SetPixel(dc, 0, 0, RGB(192, 192, 192));
+    SelectObject(dc, old);
+    DeleteObject(probe);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = bm.bmWidth;
+    info.bmiHeader.biHeight = bm.bmHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    std::vector<DWORD> pixels(size_t(bm.bmWidth) * size_t(bm.bmHeight));
+    HBITMAP result = nullptr;
+    if (GetDIBits(dc, source, 0, UINT(bm.bmHeight), pixels.data(), &info, DIB_RGB_COLORS)) {
+        COLORREF face = GetSysColor(COLOR_BTNFACE);
+        DWORD greyPixel = DWORD(GetRValue(grey)) << 16 | DWORD(GetGValue(grey)) << 8 | GetBValue(grey);
+        DWORD facePixel = DWORD(GetRValue(face)) << 16 | DWORD(GetGValue(face)) << 8 | GetBValue(face);
+        for (DWORD& p : pixels)
+            if ((p & 0xFFFFFF) == greyPixel)
+                p = facePixel;
+        result = CreateCompatibleBitmap(screen, bm.bmWidth, bm.bmHeight);
+        if (result && !SetDIBits(dc, result, 0, UINT(bm.bmHeight), pixels.data(), &info, DIB_RGB_COLORS)) {
+            DeleteObject(result);
+            result = nullptr;
+        }
+    }
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return result;
+}
+
+int AddImages(HBITMAP bitmap, int count)
+{
+    BarState& b = Bars();
+    HBITMAP faced = bitmap ? WithButtonFace(bitmap) : nullptr;
+    if (!faced)
+        return -1;
+    TBADDBITMAP add = {nullptr, reinterpret_cast<UINT_PTR>(faced)};
+    // The toolbar keeps the bitmap for its life.
+    return int(SendMessageA(b.toolbar, TB_ADDBITMAP, WPARAM(count), reinterpret_cast<LPARAM>(&add)));
+}
+
+void LoadToolbarImages()
+{
+    BarState& b = Bars();
+    for (size_t i = 0; i < b.images.size(); ++i) {
+        ImageEntry& e = b.images[i];
+        e.first = -1;
+        if (i < b.builtInImages) {
+            HRSRC found = nullptr;
+            HMODULE module = SearchWinResource(MAKEINTRESOURCEA(kImageBase + e.menu), RT_BITMAP, &found);
+            HBITMAP strip = found ? static_cast<HBITMAP>(LoadImageA(module, MAKEINTRESOURCEA(kImageBase + e.menu),
+                                                                     IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR))
+                                  : nullptr;
+            e.first = AddImages(strip, e.count);
+            if (strip)
+                DeleteObject(strip);
+        } else {
+            e.first = AddImages(b.addOnBitmaps[i - b.builtInImages], e.count);
+        }
+    }
+}
+
+void AddButton(UInt32 command, BYTE style, int image)
+{
+    TBBUTTON button = {};
+    button.iBitmap = image;
+    button.idCommand = int(command);
+    button.fsState = TBSTATE_ENABLED;
+    button.fsStyle = style;
+    SendMessageA(Bars().toolbar, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&button));
+}
+
+void AddButtons(const std::vector<SavedButton>& list, bool fromSavedList)
+{
+    BarState& b = Bars();
+    bool previousSeparator = false;
+    for (const SavedButton& s : list) {
+        UInt32 command = s.command;
+        if (s.addOn) {
+            StoredButtonToCommandProcPtr proc = TbxApplicationInterface()->storedButtonToCommand;
+            command = proc ? UInt32(proc(s.saved.a, s.saved.b, s.saved.c, s.saved.d)) : 0;
+            if (!command)
+                continue;
+        } else if (s.style == kStyleSeparator || command == 0) {
+            if (!previousSeparator)
+                AddButton(0, TBSTYLE_SEP, 0);
+            previousSeparator = true;
+            continue;
+        }
+        int image = ImageOfCommand(b.images, command);
+        if (image < 0 && fromSavedList && !s.addOn)
+            continue;
+        AddButton(command, s.style == kStyleCheck ? TBSTYLE_CHECK : TBSTYLE_BUTTON, image < 0 ? I_IMAGENONE : image);
+        previousSeparator = false;
+    }
+}
+
+void FillButtons()
+{
+    std::vector<uint8_t> saved(4096);
+    DWORD size = DWORD(saved.size());
+    std::vector<SavedButton> list;
+    if (GetRegistryData(kToolKey, nullptr, "State", saved.data(), &size, REG_BINARY) &&
+        ParseSavedList(saved.data(), size, LayoutVersion(), list)) {
+        AddButtons(list, true);
+        return;
+    }
+    std::vector<uint8_t> tbds = ResourceBytes(kDefaultsType, kListId);
+    AddButtons(ParseDefaultList(tbds.data(), tbds.size()), false);
+}
+
+void MeasureButton()
+{
+    BarState& b = Bars();
+    TBBUTTON button = {};
+    button.iBitmap = STD_FILENEW;
+    button.idCommand = 1;
+    button.fsState = TBSTATE_ENABLED;
+    HWND probe = CreateToolbarEx(hFrameWnd, 0x44000001, kToolbarId, 1, HINST_COMMCTRL, IDB_STD_SMALL_COLOR, &button,
+                                 1, 0, 0, 0, 0, sizeof(TBBUTTON));
+    if (!probe)
+        return;
+    RECT r = {};
+    if (SendMessageA(probe, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r)) && r.right > r.left) {
+        b.buttonWidth = r.right - r.left;
+        b.buttonHeight = r.bottom - r.top;
+    }
+    DestroyWindow(probe);
+}
+
+LRESULT CALLBACK ToolbarSubclass(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    BarState& b = Bars();
+    WNDPROC previous = b.toolbarPrevious;
+    switch (msg) {
+    case WM_MOUSEMOVE: {
+        POINT p = {short(LOWORD(lp)), short(HIWORD(lp))};
+        int index = int(SendMessageA(w, TB_HITTEST, 0, reinterpret_cast<LPARAM>(&p)));
+        TBBUTTON button = {};
+        bool over = index >= 0 && SendMessageA(w, TB_GETBUTTON, WPARAM(index), reinterpret_cast<LPARAM>(&button)) &&
+                    !(button.fsStyle & TBSTYLE_SEP);
+        if (over && !(wp & MK_LBUTTON)) {
+            if (GetCapture() != w)
+                SetCapture(w);
+            b.hovering = true;
+            ShowToolHelp(UInt32(button.idCommand));
+        } else if (b.hovering && !(wp & MK_LBUTTON)) {
+            b.hovering = false;
+            if (GetCapture() == w)
+                ReleaseCapture();
+            PutStatusMessage(nullptr);
+        }
+        break;
+    }
+    case WM_CAPTURECHANGED:
+        if (b.hovering) {
+            b.hovering = false;
+            PutStatusMessage(nullptr);
+        }
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        POINT p = {short(LOWORD(lp)), short(HIWORD(lp))};
+        if (SendMessageA(w, TB_HITTEST, 0, reinterpret_cast<LPARAM>(&p)) >= 0)
+            break;
+        if (b.hovering && GetCapture() == w)
+            ReleaseCapture();
+        if (msg == WM_LBUTTONDBLCLK) {
+            ToggleDocking();
+        } else {
+            ClientToScreen(w, &p);
+            TrackToolbarMove(w, p);
+        }
+        return 0;
+    }
+    case WM_RBUTTONUP: {
+        POINT p = {short(LOWORD(lp)), short(HIWORD(lp))};
+        ClientToScreen(w, &p);
+        ShowContextMenu(p);
+        return 0;
+    }
+    case WM_NCDESTROY:
+        SetWindowLongPtrA(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+        if (b.toolbar == w)
+            b.toolbar = nullptr;
+        break;
+    default:
+        break;
+    }
+    return CallWindowProcA(previous, w, msg, wp, lp);
+}
+
+bool FrameHook(HWND w, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result)
+{
+    BarState& b = Bars();
+    if (FullScreenFrameMessage(w, msg, wp, lp, result))
+        return true;
+    switch (msg) {
+    case WM_SIZE:
+        StatusBarFrameSize();
+        if (b.toolbar && b.placement.mode == kModeFloating && b.parent != hFrameWnd)
+            ShowWindow(b.parent, wp == SIZE_MINIMIZED ? SW_HIDE : SW_SHOWNA);
+        else if (b.toolbar && wp != SIZE_MINIMIZED)
+            PositionToolbar();
+        if (wp != SIZE_MINIMIZED)
+            LayoutFrame();
+        break;
+    case WM_NOTIFY:
+        if (HandleToolbarNotify(w, reinterpret_cast<NMHDR*>(lp), result))
+            return true;
+        break;
+    case WM_COMMAND:
+        if (HandleToolbarCommand(w, wp, lp)) {
+            *result = 0;
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return g_previousFrame && g_previousFrame(w, msg, wp, lp, result);
+}
+
+bool GeneralHook(HWND w, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result)
+{
+    if (FullScreenGeneralMessage(w, msg, wp, lp, result))
+        return true;
+    return g_previousGeneral && g_previousGeneral(w, msg, wp, lp, result);
+}
+
+void EndToolbar()
+{
+    BarState& b = Bars();
+    if (b.fullScreen)
+        SetFullScreenMode(0);
+    DestroyToolbar();
+    DestroyStatusBar();
+    FreeAddOnImages();
+    b.images.clear();
+    b.builtInImages = 0;
+    b.offered.clear();
+    if (b.classRegistered)
+        UnregisterClassA(kToolClass, TbxModule());
+    b.classRegistered = false;
+    b.started = false;
+    Unchain(TbxHooks().frameMessage, FrameHook, g_previousFrame, g_frameChained);
+    Unchain(TbxHooks().generalMessage, GeneralHook, g_previousGeneral, g_generalChained);
+}
+
+const bool g_hooks = [] {
+    TbxHooks().endToolbar = EndToolbar;
+    return true;
+}();
+
+}  // namespace
+
+namespace tbxbars {
+
+BarState& Bars()
+{
+    static BarState state;
+    return state;
+}
+
+bool CommandMenuPos(UInt32 command, SInt16* menu, SInt16* item)
+{
+    if (MapCommandIDToMenuPos(SInt32(command), menu, item, 0) && *menu && *item)
+        return true;
+    *menu = CmdMenuNum(command);
+    *item = CmdItemNum(command);
+    return *menu != 0 && *item != 0;
+}
+
+void RunMenuCommand(SInt16 menu, SInt16 item)
+{
+    SetSelectedMenuItem(menu, item);
+    if (hFrameWnd)
+        MsgFilter(hFrameWnd, kMsgMenuBarDown, 0, 0);
+}
+
+void ShowToolHelp(UInt32 command)
+{
+    SInt16 menu, item;
+    char text[256] = "";
+    MenuHelpProcPtr help = TbxApplicationInterface()->menuHelp;
+    if (help && CommandMenuPos(command, &menu, &item))
+        help(2, menu, item, text);
+    text[sizeof text - 1] = 0;
+    PutStatusMessage(text);
+}
+
+void CreateToolbar()
+{
+    BarState& b = Bars();
+    if (!b.placement.shown || b.toolbar || !hFrameWnd || !BuildImageTable())
+        return;
+    bool floating = b.placement.mode == kModeFloating;
+    b.parent = nullptr;
+    if (floating) {
+        RECT monitor;
+        GetWindowMonitorRect(hFrameWnd, &monitor);
+        Box r = b.placement.floating;
+        if (r.Empty())
+            r = {monitor.left + 40, monitor.top + 40, monitor.left + 240, monitor.top + 80};
+        r = KeepOnMonitor(r, {monitor.left, monitor.top, monitor.right, monitor.bottom});
+        b.placement.floating = r;
+        char title[256] = "";
+        LoadResString(33036, title, sizeof title);
+        b.parent = CreateWindowExA(WS_EX_TOOLWINDOW, kToolClass, title, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
+                                   r.left, r.top, r.Width(), r.Height(), hFrameWnd, nullptr, TbxModule(), nullptr);
+        if (!b.parent)
+            b.placement.mode = kModeDocked;  // docks in the frame instead
+    } else {
+        b.parent = CreateWindowExA(0, kToolClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
+                                   0, 0, hFrameWnd, nullptr, TbxModule(), nullptr);
+    }
+    if (!b.parent)
+        b.parent = hFrameWnd;
+    DWORD style = floating && b.placement.mode == kModeFloating ? 0x44000B61
+                  : (b.placement.side == kSideLeft || b.placement.side == kSideRight) ? 0x4400092C
+                                                                                       : 0x4400096C;
+    b.toolbar = CreateToolbarEx(b.parent, style, kToolbarId, 0, nullptr, 0, nullptr, 0, 0, 28, 0, 28, sizeof(TBBUTTON));
+    if (!b.toolbar) {
+        if (b.parent != hFrameWnd)
+            DestroyWindow(b.parent);
+        b.parent = nullptr;
+        return;
+    }
+    b.toolbarPrevious = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(b.toolbar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ToolbarSubclass)));
+    LoadToolbarImages();
+    FillButtons();
+    SetToolBtnState();
+    PositionToolbar();
+    DWORD tips = 1, size = sizeof tips;
+    if (GetRegistryData(kToolKey, nullptr, "Tool Tips", &tips, &size, REG_DWORD) && tips == 0)
+        if (HWND tooltip = reinterpret_cast<HWND>(SendMessageA(b.toolbar, TB_GETTOOLTIPS, 0, 0)))
+            SendMessageA(tooltip, TTM_ACTIVATE, FALSE, 0);
+    ShowWindow(b.toolbar, SW_SHOWNA);
+    if (b.parent != hFrameWnd)
+        ShowWindow(b.parent, SW_SHOWNA);
+}
+
+void DestroyToolbar()
+{
+    BarState& b = Bars();
+    if (b.parent && b.parent != hFrameWnd && IsWindow(b.parent))
+        DestroyWindow(b.parent);
+    else if (b.toolbar && IsWindow(b.toolbar))
+        DestroyWindow(b.toolbar);
+    b.toolbar = nullptr;
+    b.parent = nullptr;
+}
+
+Box DockStrip()
+{
+    BarState& b = Bars();
+    if (!b.toolbar || b.placement.mode != kModeDocked || !hFrameWnd)
+        return {};
+    RECT c;
+    GetClientRect(hFrameWnd, &c);
+    Box client{c.left, c.top, c.right, c.bottom - StatusBarHeight()};
+    return LayoutDock(b.placement.side, client, b.buttonWidth, b.buttonHeight, GetSystemMetrics(SM_CYEDGE),
+                      b.newLayout)
+        .strip;
+}
+
+void PositionToolbar()
+{
+    BarState& b = Bars();
+    if (!b.toolbar)
+        return;
+    int count = int(SendMessageA(b.toolbar, TB_BUTTONCOUNT, 0, 0));
+    bool vertical = b.placement.mode == kModeDocked &&
+                    (b.placement.side == kSideLeft || b.placement.side == kSideRight);
+    RECT rows;
+    SendMessageA(b.toolbar, TB_SETROWS, MAKEWPARAM(vertical ? (count > 0 ? count : 1) : 1, TRUE),
+                 reinterpret_cast<LPARAM>(&rows));
+    if (b.placement.mode == kModeFloating && b.parent != hFrameWnd) {
+        RECT c;
+        GetClientRect(b.parent, &c);
+        MoveWindow(b.toolbar, 0, 0, c.right, c.bottom, TRUE);
+        return;
+    }
+    RECT c;
+    GetClientRect(hFrameWnd, &c);
+    Box client{c.left, c.top, c.right, c.bottom - StatusBarHeight()};
+    DockLayout d = LayoutDock(b.placement.side, client, b.buttonWidth, b.buttonHeight, GetSystemMetrics(SM_CYEDGE),
+                              b.newLayout);
+    if (b.parent != hFrameWnd)
+        SetWindowPos(b.parent, HWND_TOP, d.strip.left, d.strip.top, d.strip.Width(), d.strip.Height(),
+                     SWP_NOACTIVATE);
+    MoveWindow(b.toolbar, d.toolbar.left, d.toolbar.top, d.toolbar.Width(), d.toolbar.Height(), TRUE);
+}
+
+void SavePlacement()
+{
+    uint8_t bytes[kPlacementSize];
+    WritePlacement(Bars().placement, bytes);
+    SetRegistryData(kToolKey, nullptr, "Status", bytes, sizeof bytes, REG_BINARY);
+}
+
+void LayoutFrame()
+{
+    if (!hFrameWnd || !hMainWnd || IsIconic(hFrameWnd))
+        return;
+    BarState& b = Bars();
+    RECT c;
+    GetClientRect(hFrameWnd, &c);
+    Box client{c.left, c.top, c.right, c.bottom - StatusBarHeight()};
+    Box main = MainArea(client, b.placement.side, DockStrip(), b.toolbar && b.placement.mode == kModeDocked);
+    RECT now;
+    GetWindowRect(hMainWnd, &now);
+    MapWindowPoints(nullptr, hFrameWnd, reinterpret_cast<POINT*>(&now), 2);
+    if (now.left != main.left || now.top != main.top || now.right != main.right || now.bottom != main.bottom)
+        SetWindowPos(hMainWnd, nullptr, main.left, main.top, main.Width(), main.Height(),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    if (b.toolbar)
+        InvalidateRect(b.parent != hFrameWnd ? b.parent : b.toolbar, nullptr, TRUE);
+    if (b.status)
+        InvalidateRect(b.status, nullptr, TRUE);
+}
+
+}  // namespace tbxbars
+
+HWND TbxToolbarWindow() { return Bars().toolbar; }
+
+void TbxToolbarCheckItem(SInt16 menuId, SInt16 item, bool checked)
+{
+    BarState& b = Bars();
+    if (!b.toolbar)
+        return;
+    SInt16 index = ToolBarGetCommandPos(SInt32(MakeCommandID(menuId, item)));
+    if (index < 0)
+        return;
+    TBBUTTON button = {};
+    SendMessageA(b.toolbar, TB_GETBUTTON, WPARAM(index), reinterpret_cast<LPARAM>(&button));
+    int rows = int(SendMessageA(b.toolbar, TB_GETROWS, 0, 0));
+    SendMessageA(b.toolbar, WM_SETREDRAW, FALSE, 0);
+    if (!(button.fsStyle & TBSTYLE_CHECK)) {
+        SendMessageA(b.toolbar, TB_DELETEBUTTON, WPARAM(index), 0);
+        button.fsStyle = TBSTYLE_CHECK;
+        SendMessageA(b.toolbar, TB_INSERTBUTTONA, WPARAM(index), reinterpret_cast<LPARAM>(&button));
+    }
+    BYTE state = checked ? BYTE(TBSTATE_ENABLED | TBSTATE_CHECKED)
+                         : BYTE(button.fsState & ~(TBSTATE_CHECKED | TBSTATE_PRESSED));
+    SendMessageA(b.toolbar, TB_SETSTATE, WPARAM(button.idCommand), MAKELPARAM(state, 0));
+    if (int(SendMessageA(b.toolbar, TB_GETROWS, 0, 0)) != rows) {
+        RECT r;
+        SendMessageA(b.toolbar, TB_SETROWS, MAKEWPARAM(rows, TRUE), reinterpret_cast<LPARAM>(&r));
+    }
+    SendMessageA(b.toolbar, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(b.toolbar, nullptr, TRUE);
+}
+
+extern "C" {
+
+void TBXAPI InitToolControls()
+{
+    BarState& b = Bars();
+    if (b.started || !hFrameWnd)
+        return;
+    b.started = true;
+    b.newLayout = GetProcAddress(GetModuleHandleA("comctl32.dll"), "InitCommonControlsEx") != nullptr;
+    if (!b.classRegistered) {
+        WNDCLASSA wc = {};
+        wc.style = CS_DBLCLKS;
+        wc.lpfnWndProc = ToolWindowProc;
+        wc.hInstance = TbxModule();
+        wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        wc.lpszClassName = kToolClass;
+        b.classRegistered = RegisterClassA(&wc) != 0;
+    }
+    Chain(TbxHooks().frameMessage, FrameHook, g_previousFrame, g_frameChained);
+    Chain(TbxHooks().generalMessage, GeneralHook, g_previousGeneral, g_generalChained);
+    uint8_t bytes[kPlacementSize] = {};
+    DWORD size = sizeof bytes;
+    b.placement = GetRegistryData(kToolKey, nullptr, "Status", bytes, &size, REG_BINARY)
+                      ? ReadPlacement(bytes, size)
+                      : Placement();
+    BuildImageTable();
+    LoadAddOnImages();
+    MeasureButton();
+    CreateStatusBar();
+    CreateToolbar();
+    LayoutFrame();
+}
+
+void TBXAPI DisposeToolControls() {}
+
+void TBXAPI SaveToolBtns()
+{
+    BarState& b = Bars();
+    if (!b.toolbar)
+        return;
+    std::vector<SavedButton> list;
+    int count = int(SendMessageA(b.toolbar, TB_BUTTONCOUNT, 0, 0));
+    CommandToStoredButtonProcPtr store = TbxApplicationInterface()->commandToStoredButton;
+    for (int i = 0; i < count; ++i) {
+        TBBUTTON button = {};
+        SavedButton s;
+        if (SendMessageA(b.toolbar, TB_GETBUTTON, WPARAM(i), reinterpret_cast<LPARAM>(&button))) {
+            if (button.fsStyle & TBSTYLE_SEP) {
+                s.style = kStyleSeparator;
+            } else {
+                s.command = UInt16(button.idCommand);
+                s.style = (button.fsStyle & TBSTYLE_CHECK) ? kStyleCheck : kStyleButton;
+                if (store && store(button.idCommand, &s.saved.a, &s.saved.b, &s.saved.c, &s.saved.d)) {
+                    s.addOn = true;
+                    s.command = 0;
+                }
+            }
+        }
+        list.push_back(s);
+    }
+    std::vector<uint8_t> bytes = BuildSavedList(LayoutVersion(), list);
+    SetRegistryData(kToolKey, nullptr, "State", bytes.data(), DWORD(bytes.size()), REG_BINARY);
+}
+
+void TBXAPI SetToolBtnState()
+{
+    BarState& b = Bars();
+    FullScreenToolState();
+    if (!b.toolbar)
+        return;
+    int rows = int(SendMessageA(b.toolbar, TB_GETROWS, 0, 0));
+    int count = int(SendMessageA(b.toolbar, TB_BUTTONCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        TBBUTTON button = {};
+        if (!SendMessageA(b.toolbar, TB_GETBUTTON, WPARAM(i), reinterpret_cast<LPARAM>(&button)) ||
+            (button.fsStyle & TBSTYLE_SEP) || (button.fsStyle & 0xF0))
+            continue;
+        SInt16 menuId, item;
+        if (!CommandMenuPos(UInt32(button.idCommand), &menuId, &item))
+            continue;
+        MenuHandle menu = GetMenuHandle(menuId);
+        if (!menu || item > CountMItems(menu))
+            continue;
+        UINT win32 = GetMenuState((**menu).menu, UINT(item - 1), MF_BYPOSITION);
+        BYTE state = (win32 & (MF_GRAYED | MF_DISABLED)) ? BYTE(TBSTATE_INDETERMINATE) : BYTE(TBSTATE_ENABLED);
+        if (win32 & MF_CHECKED)
+            state |= TBSTATE_CHECKED | TBSTATE_PRESSED;
+        SendMessageA(b.toolbar, TB_SETSTATE, WPARAM(button.idCommand), MAKELPARAM(state, 0));
+    }
+    if (int(SendMessageA(b.toolbar, TB_GETROWS, 0, 0)) != rows) {
+        RECT r;
+        SendMessageA(b.toolbar, TB_SETROWS, MAKEWPARAM(rows, TRUE), reinterpret_cast<LPARAM>(&r));
+    }
+    InvalidateRect(b.toolbar, nullptr, TRUE);
+}
+
+SInt16 TBXAPI ToolBarGetCommandPos(SInt32 command)
+{
+    BarState& b = Bars();
+    if (command <= 0 || !b.toolbar)
+        return -1;
+    int count = int(SendMessageA(b.toolbar, TB_BUTTONCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        TBBUTTON button = {};
+        if (SendMessageA(b.toolbar, TB_GETBUTTON, WPARAM(i), reinterpret_cast<LPARAM>(&button)) &&
+            !(button.fsStyle & TBSTYLE_SEP) && button.idCommand == command)
+            return SInt16(i);
+    }
+    return -1;
+}
+
+SInt16 TBXAPI RemoveCommandFromToolbar(SInt32 command)
+{
+    SInt16 index = ToolBarGetCommandPos(command);
+    if (index >= 0)
+        SendMessageA(Bars().toolbar, TB_DELETEBUTTON, WPARAM(index), 0);
+    return index;
+}
+
+void TBXAPI ReInitToolBarExtBitmaps() { LoadAddOnImages(); }
+
+}  // extern "C"
