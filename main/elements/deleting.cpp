@@ -605,3 +605,15 @@ void DeleteElem(ElemTypeCode type, int32_t index, bool resetJunctions)
     default: break;
     }
 }
+
+int32_t WallOfOpening(ElemTypeCode type, int32_t index)
+{
+    for (int32_t n = ElemCountOf(type); ElemIndexValid(type, index) && n > 0; n--) {
+        int32_t previous = Rd32(ElemRec(type, index), 84);
+        if (previous < 0)
+            return -previous;
+        index = previous;
+    }
+    return 0;
+}
+

@@ -72,3 +72,6 @@ void SwitchMemosAt(const void* rec, const int* offsets, int8_t newStatus);
 void ToggleArrow(int32_t index);
 // Negates a note's status when the index is valid.
 void ToggleNote(int32_t index);
+// The wall that holds an opening (the first of its chain links back to it);
+// 0 when the chain leads nowhere.
+int32_t WallOfOpening(ElemTypeCode type, int32_t index);

@@ -10,6 +10,9 @@
 #include "undofields.h"
 #include "undohost.h"
 #include "undojournal.h"
+#include "undocontext.h"
+#include "context.h"
+#include "unids.h"
 
 void DeleteMarks::Mark(ElemTypeCode type, int32_t index)
 {
@@ -38,6 +41,11 @@ void MarkSelectionForDelete(DeleteMarks* marks)
         if (type > 0 && ElemIndexValid(type, e->element) && StatusOf(ElemRec(type, e->element)) > 0)
             marks->Mark(type, e->element);
     }
+    MarkOpeningsOfMarkedWalls(marks);
+}
+
+void MarkOpeningsOfMarkedWalls(DeleteMarks* marks)
+{
     int32_t walls = ElemCountOf(kTypeWall2);
     for (int32_t w = 1; w <= walls; w++) {
         if (!marks->IsMarked(kTypeWall2, w))
@@ -152,14 +160,123 @@ void DeleteMarkedElems(const DeleteMarks& marks, bool draw)
     }
 }
 
+// A selected position of the current camera set's path: the camera its
+// link names is erased and the link's two camera fields cleared.
+static void DeletePathPosition(int32_t position)
+{
+    const UndoHost& host = CurrentUndoHost();
+    int32_t set = CurrentCamSetIndex();
+    if (!ElemIndexValid(kTypeCamSet, set))
+        return;
+    int32_t memo = Rd32(ElemRec(kTypeCamSet, set), 84), value = 0, count = 0;
+    const char* data = memo > 0 ? static_cast<const char*>(GetLinkMemoData(memo, &value, &count)) : nullptr;
+    if (!data || position < 0 || position >= count)
+        return;
+    std::vector<char> records(data, data + size_t(count) * 32);
+    char* link = records.data() + position * 32;
+    int32_t camera = 0;
+    FindElemByUnId(kTypeCamera, UnId(Rd32(link, 8)), &camera);
+    if (camera > 0)
+        host.drawElem(kTypeCamera, camera, true);
+    Wr32(link, 8, 0);
+    Wr32(link, 12, 0);
+    ReplaceCamSetLinkMemo(set, records.data(), count, value);
+    if (camera > 0)
+        host.drawElem(kTypeCamera, camera, false);
+}
+
+static void MarkCollected(void* to, int16_t type, int32_t index)
+{
+    ElemTypeCode t = type;
+    if (ElemIndexValid(t, index) && StatusOf(ElemRec(t, index)) > 0)
+        static_cast<DeleteMarks*>(to)->Mark(t, index);
+}
+
+// The three phases for elements marked outside the plan's own selection.
+static void DeleteCollected(DeleteMarks* marks)
+{
+    MarkOpeningsOfMarkedWalls(marks);
+    DimDependants deps;
+    MarkDeleteDependants(*marks, true, &deps);
+    DeleteMarkedElems(*marks, true);
+    DeleteDependentDims(deps, true);
+}
+
+void Delete3DSelection()
+{
+    const UndoHost& host = CurrentUndoHost();
+    DeleteMarks marks;
+    host.collectSelectedPlanElems(false, MarkCollected, &marks);
+    if (marks.Count() == 0)
+        return;
+    BeginUndoStep(kDeleteCommand);
+    DeleteCollected(&marks);
+    CloseUndoStep(kDeleteCommand, 0, 1);
+    host.redrawWindow(CurrentDatabaseWindow());
+    host.selectionBackTo3D();
+    host.recordModelStamp();
+}
+
+void DeleteSectionSources()
+{
+    const UndoHost& host = CurrentUndoHost();
+    DeleteMarks marks;
+    host.collectSelectedPlanElems(true, MarkCollected, &marks);
+    GrafPort* section = CurrentDatabaseWindow();
+    GrafPort* plan = FindWindowOfKind(kKindFloorPlan);
+    if (marks.Count() == 0 || !plan || !section)
+        return;
+    // The marks name plan elements: they are deleted in the plan's database.
+    LeaveWindowContext(section);
+    EnterWindowContext(plan, true);
+    LogViewSwitch();
+    DeleteCollected(&marks);
+    LeaveWindowContext(plan);
+    EnterWindowContext(section, true);
+    LogViewSwitch();
+    host.updateSectionSymbols();
+}
+
 void DeleteSelection(bool nested)
 {
+    const UndoHost& host = CurrentUndoHost();
+    if (FrontWindowKind() == kKind3D) {
+        Delete3DSelection();
+        return;
+    }
     if (!nested)
         BeginUndoStep(kDeleteCommand);
+    if (FrontWindowKind() == kKindSection)
+        DeleteSectionSources();
+    // In the plan, the editing code may ask to continue the step before
+    // (a delete on several stories at once).
+    bool continuation = false;
+    const StorySetup& stories = CurrentDatabase().stories;
+    UndoJournal* j = CurrentUndoJournal();
+    if (!nested && CurrentDatabaseKind() == kKindFloorPlan && host.deleteContinuesStep() &&
+        stories.lastStory > stories.firstStory && !host.marqueeEmpty() && j->count > 0) {
+        UndoEntries(j)[j->count - 1].index = 1;
+        continuation = true;
+    }
     DeleteMarks marks;
     MarkSelectionForDelete(&marks);
-    DeleteMarkedElems(marks, false);
+    // Few elements are erased one by one; many make one redraw cheaper.
+    bool draw = marks.Count() < host.drawnElemCount() / 2;
+    DimDependants deps;
+    MarkDeleteDependants(marks, draw, &deps);
+    DeleteMarkedElems(marks, draw);
+    for (int32_t i = 1; const SelEntry* e = SelectionEntryAt(i); i++) {
+        switch (e->neigType) {
+        case '+': host.clearToolInput(true); break;
+        case 'D': host.clearToolInput(false); break;
+        case '3': DeletePathPosition(e->subIndex); break;
+        default: break;
+        }
+    }
+    DeleteDependentDims(deps, draw);
     if (!nested)
-        CloseUndoStep(kDeleteCommand, 0, 1);
+        CloseUndoStep(kDeleteCommand, continuation ? 1 : 0, 1);
     EmptySelection();
+    if (!draw)
+        host.redrawWindow(CurrentDatabaseWindow());
 }

@@ -12,6 +12,7 @@
 #include "coords.h"
 #include "elemkinds.h"
 #include "genarc.h"
+#include "polytypes.h"
 #include "space3d.h"
 
 // Behind the header, every kind but VirtSy: the group and module links.
@@ -35,18 +36,9 @@ struct OldDataSetLinks {
 static_assert(sizeof(OldDataSetLinks) == 32);
 
 // The polygon fields of a polygon element.
-struct PolyFields {
-    int32_t i0;
-    int16_t s4[6];
-    int32_t polyMemo;
-    int32_t vertexIdMemo;
-    int32_t vertexCount;
-    int32_t contourCount;
-    double d32;
-    int32_t i40[4];
-};
-static_assert(sizeof(PolyFields) == 56 && offsetof(PolyFields, polyMemo) == 16 &&
-              offsetof(PolyFields, d32) == 32);
+// The polygon descriptor of polygonal records (polygon memo at 0, vertex-id
+// memo at 16, then the coordinate, contour and arc counts).
+using PolyFields = PolyDesc;
 
 struct MeshLevelFields {
     int32_t i0[3];

@@ -40,7 +40,9 @@ void* Store(ElemTypeCode type, int32_t index, void* record)
     bool current = type == kTypeRoom || type == kTypeLabel;
     StampHeader(kind, index, record, IsStampingOn(),
                 current ? CurrentElemHost().now() : StampTime());
-    return CopyInto(GetKindPtr(kind, index), record, kind->size);
+    void* stored = CopyInto(GetKindPtr(kind, index), record, kind->size);
+    NoteElemUnId(type, index, false);
+    return stored;
 }
 
 }  // namespace
@@ -84,8 +86,10 @@ CutPlaneRec* PutCutPlaneRec_Plan(int32_t index, CutPlaneRec* record, bool stamp)
 {
     const ElemKindInfo* kind = FindElemKind(kTypeCutPlane);
     StampHeader(kind, index, record, stamp, StampTime());
-    return static_cast<CutPlaneRec*>(
+    auto* stored = static_cast<CutPlaneRec*>(
         CopyInto(GetCutPlanePtr_Plan(index, false), record, kind->size));
+    NoteElemUnId(kTypeCutPlane, index, true);
+    return stored;
 }
 
 void* PutElemRec(ElemTypeCode type, int32_t index, void* record)
@@ -115,6 +119,7 @@ void PutElemHeadField(ElemTypeCode type, int32_t index, int32_t fieldCode, const
     switch (fieldCode) {
     case 1124:
         std::memcpy(&head->unId, value, 4);
+        NoteElemUnId(type, index, false);
         break;
     case 1245:
         std::memcpy(&head->reserveId, value, 2);

@@ -7,6 +7,7 @@
 #include "freeing.h"
 #include "undofields.h"
 #include "undohost.h"
+#include "unids.h"
 
 PolyCutRecord lastPolyCut{};
 
@@ -200,6 +201,7 @@ void CompactTable(Handle table, int32_t* count, int32_t recordSize, int32_t keyO
 {
     if (!table || *count <= 0 || MemBytes(table) < *count * recordSize)
         return;
+    DropUnIdIndex(table);
     char* base = *table;
     int32_t kept = 0;
     for (int32_t i = 0; i < *count; i++) {

@@ -125,6 +125,8 @@ void NotifyStepChanges(int32_t start)
         return;
     bool backwards = command != kNegativeStepCommand && command != 1050;
     const UndoHost& host = CurrentUndoHost();
+    if (host.editInProgress())
+        host.addOnNotify(-1, 0, 0);
     host.addOnNotify(-2, 0, 0);
     int32_t count = j->count;
     int32_t searchStart = start;

@@ -18,11 +18,20 @@ void NoRef(int32_t) {}
 void NoGroupRestore(int32_t, bool) {}
 void NoDraw(int16_t, int32_t, bool) {}
 void NoSnap(int32_t, int32_t) {}
+bool NoEdit() { return false; }
+void NoWindow(GrafPort*) {}
+GrafPort* NoSection(int16_t) { return nullptr; }
+void NoStepRedraw(GrafPort*, const StepRedraw&) {}
+int32_t NoDrawnElems() { return 0; }
+void NoToolInput(bool) {}
+void NoCollect(bool, void (*)(void*, int16_t, int32_t), void*) {}
 
 const UndoHost kDefaults = {
     NoElemChange, Nothing, Nothing, Nothing, NoMarquee, NoRestore, MarqueeIsEmpty,
     Nothing, NoNotify, NoFlag, NoAddOns, Nothing, Nothing, NoFinish, NoAutoSave, NoElem, NoElem,
-    NoRefs, NoRef, NoRef, NoRef, NoGroupRestore, NoDraw, NoSnap,
+    NoRefs, NoRef, NoRef, NoRef, NoGroupRestore, NoDraw, NoSnap, NoEdit, NoWindow, NoSection,
+    NoWindow, NoStepRedraw, Nothing, Nothing, NoDrawnElems, NoEdit, NoToolInput,
+    NoCollect, Nothing, Nothing,
 };
 
 UndoHost current = kDefaults;
@@ -68,4 +77,17 @@ void SetUndoHost(const UndoHost* host)
     Take(current.restoreGroup, host->restoreGroup, d.restoreGroup);
     Take(current.drawElem, host->drawElem, d.drawElem);
     Take(current.removeSnapPoints, host->removeSnapPoints, d.removeSnapPoints);
+    Take(current.editInProgress, host->editInProgress, d.editInProgress);
+    Take(current.activateWindow, host->activateWindow, d.activateWindow);
+    Take(current.openSectionWindow, host->openSectionWindow, d.openSectionWindow);
+    Take(current.redrawWindow, host->redrawWindow, d.redrawWindow);
+    Take(current.redrawStepWindow, host->redrawStepWindow, d.redrawStepWindow);
+    Take(current.beginPlanMarks, host->beginPlanMarks, d.beginPlanMarks);
+    Take(current.redrawPlanMarks, host->redrawPlanMarks, d.redrawPlanMarks);
+    Take(current.drawnElemCount, host->drawnElemCount, d.drawnElemCount);
+    Take(current.deleteContinuesStep, host->deleteContinuesStep, d.deleteContinuesStep);
+    Take(current.clearToolInput, host->clearToolInput, d.clearToolInput);
+    Take(current.collectSelectedPlanElems, host->collectSelectedPlanElems, d.collectSelectedPlanElems);
+    Take(current.selectionBackTo3D, host->selectionBackTo3D, d.selectionBackTo3D);
+    Take(current.updateSectionSymbols, host->updateSectionSymbols, d.updateSectionSymbols);
 }

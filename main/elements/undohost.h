@@ -9,6 +9,18 @@
 
 #include "memhandles.h"
 
+struct GrafPort;
+
+// What a redraw pass around a replayed step redraws in one window.
+struct StepRedraw {
+    int16_t pass;               // 1 before the walk, 2 after it
+    const uint8_t* wallMarks;   // walls whose display is rebuilt (1-based), or null
+    int32_t wallCount;
+    bool camerasChanged;
+    bool cameraRangeEmptied;    // redraw only the current set's path
+    uint32_t marqueeState;      // the window's saved marquee-state word
+};
+
 enum UndoModelMark : uint32_t {
     kMarkListing = 1,     // also raise the listing state's elements-changed flag
     kMarkCarry3D = 2,     // also carry the element's selection between 3D and plan
@@ -57,6 +69,37 @@ struct UndoHost {
     void (*drawElem)(int16_t type, int32_t index, bool erase);
     // The screen snap grid: remove an element's snap points (neig kind).
     void (*removeSnapPoints)(int32_t neigKind, int32_t index);
+    // An edit operation (drag, rotate, mirror ...) is in progress.
+    bool (*editInProgress)();
+    // Windows around a replayed step: bring one to the front; open the
+    // window of a section id (null when it cannot be opened); redraw one.
+    void (*activateWindow)(GrafPort* window);
+    GrafPort* (*openSectionWindow)(int16_t sectionId);
+    void (*redrawWindow)(GrafPort* window);
+    // One redraw pass in a window whose context is entered (pass 1: erase
+    // its selection marks and redraw the marked walls and cameras; pass 2:
+    // reselect, draw the selection marks and redraw the window).
+    void (*redrawStepWindow)(GrafPort* window, const StepRedraw& what);
+    // The plan display's wall and beam mark arrays: made before a step's
+    // changes, their walls and beams redrawn after them.
+    void (*beginPlanMarks)();
+    void (*redrawPlanMarks)();
+    // The delete command: entries of the window's drawn-element list; the
+    // editing code's wish to continue the previous step; the tool input's
+    // state byte cleared (and its marquee removed).
+    int32_t (*drawnElemCount)();
+    bool (*deleteContinuesStep)();
+    void (*clearToolInput)(bool removeMarquee);
+    // The plan elements selected in the 3D window (fromSection false) or
+    // represented by the virtual symbols selected in the current section
+    // window: add is called once for each.
+    void (*collectSelectedPlanElems)(bool fromSection, void (*add)(void* to, int16_t type, int32_t index),
+                                     void* to);
+    // After a delete run in the plan for another window: carry the
+    // selection back to the 3D window, or let the section window update its
+    // virtual symbols.
+    void (*selectionBackTo3D)();
+    void (*updateSectionSymbols)();
 };
 
 const UndoHost& CurrentUndoHost();

@@ -1,5 +1,10 @@
 #include "undoredo.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "context.h"
 #include "deleting.h"
 #include "elemfields.h"
 #include "elemhost.h"
@@ -71,6 +76,29 @@ void RaiseCounters(ElemTypeCode type, int32_t index, const UndoCarry* carry)
         Wr32(rec, 228, carry->second);
         StampElemCheck(rec, false);
     }
+}
+
+// A beam's hole-id memo; its value counts the hole ids handed out.
+constexpr int kBeamHoleMemo = 336;
+
+void CarryBeamHoleIds(int32_t index, UndoCarry* carry)
+{
+    const void* rec = ElemRec(kTypeBeam, index);
+    int32_t memo = Rd32(rec, kBeamHoleMemo), value = 0;
+    if (memo > 0 && GetBhidMemoData(memo, &value))
+        *carry = UndoCarry{static_cast<const ElemHead*>(rec)->unId, value, 0};
+    else
+        *carry = UndoCarry{};
+}
+
+void RaiseBeamHoleIds(int32_t index, const UndoCarry* carry)
+{
+    const void* rec = ElemRec(kTypeBeam, index);
+    int32_t memo = Rd32(rec, kBeamHoleMemo), value = 0;
+    if (carry->unId == 0 || static_cast<const ElemHead*>(rec)->unId != carry->unId || memo <= 0)
+        return;
+    if (GetBhidMemoData(memo, &value) && value < carry->counter)
+        SetBhidMemoValue(memo, carry->counter);
 }
 
 int LabelOffset(ElemTypeCode type)
@@ -212,6 +240,148 @@ bool CarriesDataSets(ElemTypeCode type)
            (type >= 45 && type <= 47);
 }
 
+// Set when removing a camera emptied the current set's range.
+bool cameraRangeEmptied = false;
+
+// What a step touches, found before it is replayed: the walls whose
+// display is rebuilt, whether cameras change, and the views it reaches.
+struct StepScan {
+    std::vector<uint8_t> wallMarks;
+    bool camerasChanged = false;
+    std::vector<int16_t> views;
+};
+
+void MarkWall(StepScan* scan, int32_t wall)
+{
+    if (!ElemIndexValid(kTypeWall2, wall))
+        return;
+    if (scan->wallMarks.empty())
+        scan->wallMarks.assign(size_t(ElemCountOf(kTypeWall2)) + 1, 0);
+    if (size_t(wall) < scan->wallMarks.size())
+        scan->wallMarks[size_t(wall)] = 1;
+}
+
+void ScanStep(const UndoJournal* j, int32_t first, int16_t direction, StepScan* scan)
+{
+    int16_t kind = CurrentDatabaseKind();
+    bool marks = kind == kKindFloorPlan || kind == kKindSection;
+    ViewSwitchState views;
+    bool inGroup = false;
+    for (int32_t i = first; i >= 0 && i < j->count && UndoEntries(j)[i].code >= 1; i += direction) {
+        const UndoEntry e = UndoEntries(j)[i];
+        if (e.code == kUndoViewSwitch) {
+            int16_t view = direction > 0 ? e.view : int16_t(e.value);
+            if (std::find(scan->views.begin(), scan->views.end(), view) == scan->views.end())
+                scan->views.push_back(view);
+            if (marks)
+                SwitchToViewDatabase(&views, view, false);
+            continue;
+        }
+        if (e.code == kUndoGroupBracket)
+            inGroup = !inGroup;
+        if (!marks || inGroup || e.code == kUndoGroupBracket || views.failed)
+            continue;
+        int32_t index = e.index < 0 ? -e.index : e.index;
+        switch (e.code) {
+        case 3: MarkWall(scan, index); break;
+        case 6: MarkWall(scan, WallOfOpening(kTypeWind, index)); break;
+        case 7: MarkWall(scan, WallOfOpening(kTypeDoor, index)); break;
+        case 27: scan->camerasChanged = true; break;
+        default: break;
+        }
+    }
+    LeaveViewDatabase(&views);
+}
+
+struct StepWindow {
+    GrafPort* window;
+    uint32_t marquee;
+};
+
+uint32_t MarqueeWord(GrafPort* window)
+{
+    uint8_t state[kMarqueeStateSize] = {};
+    uint32_t word = 0;
+    if (window && GetWindowMarqueeState(window, state))
+        std::memcpy(&word, state, 4);
+    return word;
+}
+
+// The current window first, then the window of every view the step
+// reaches, each once.
+std::vector<StepWindow> CollectStepWindows(const StepScan& scan)
+{
+    std::vector<StepWindow> out;
+    auto add = [&](GrafPort* w) {
+        for (const StepWindow& s : out)
+            if (s.window == w)
+                return;
+        out.push_back({w, MarqueeWord(w)});
+    };
+    add(CurrentDatabaseWindow());
+    for (int16_t view : scan.views) {
+        GrafPort* w = view < kFirstSectionView ? FindWindowOfKind(kKindFloorPlan)
+                                               : FindWindowOfKindTag(kKindSection, view, nullptr);
+        if (w)
+            add(w);
+    }
+    return out;
+}
+
+void RedrawStepWindows(const std::vector<StepWindow>& windows, const StepScan& scan, int16_t pass)
+{
+    const UndoHost& host = CurrentUndoHost();
+    GrafPort* started = CurrentDatabaseWindow();
+    for (const StepWindow& w : windows) {
+        GrafPort* current = CurrentDatabaseWindow();
+        if (w.window && w.window != current) {
+            if (current)
+                LeaveWindowContext(current);
+            EnterWindowContext(w.window, true);
+        }
+        StepRedraw what{pass,
+                        scan.wallMarks.empty() ? nullptr : scan.wallMarks.data(),
+                        int32_t(scan.wallMarks.size()),
+                        scan.camerasChanged,
+                        cameraRangeEmptied,
+                        w.marquee};
+        host.redrawStepWindow(w.window, what);
+    }
+    GrafPort* current = CurrentDatabaseWindow();
+    if (started && current != started) {
+        if (current)
+            LeaveWindowContext(current);
+        EnterWindowContext(started, true);
+    }
+}
+
+// Brings the window of the step's view up: the floor plan for a story, the
+// section window of a section id (opened when it is closed).
+void ActivateStepView(int16_t target)
+{
+    const UndoHost& host = CurrentUndoHost();
+    if (target == kView3DWindow)
+        return;
+    if (target < kFirstSectionView) {
+        GrafPort* plan = FindWindowOfKind(kKindFloorPlan);
+        if (plan && FrontAppWindow() != plan)
+            host.activateWindow(plan);
+        return;
+    }
+    GrafPort* w = FindWindowOfKindTag(kKindSection, target, nullptr);
+    if (w && FrontAppWindow() == w && CurrentDatabaseWindow() == w)
+        return;
+    if (w) {
+        if (FrontAppWindow() != w)
+            host.activateWindow(w);
+        return;
+    }
+    if ((w = host.openSectionWindow(target)) != nullptr) {
+        host.activateWindow(w);
+        host.redrawWindow(w);
+    }
+}
+
 }  // namespace
 
 void ShiftCamSetRange(int32_t camera, bool removed)
@@ -239,8 +409,10 @@ void ShiftCamSetRange(int32_t camera, bool removed)
         start += delta;
     if (end >= p)
         end += delta;
-    if (removed && end < start)
+    if (removed && end < start) {
         start = end = 0;
+        cameraRangeEmptied = true;
+    }
     Wr32(rec, 100, start);
     Wr32(rec, 104, end);
     PutCamSetRec(set, static_cast<CamSetRec*>(rec));
@@ -267,6 +439,7 @@ void UndoDeletion(int16_t code, int32_t index, UndoCarry* carry)
         ToggleBeamDeletion(index);
         host.recomputeJunctions(type, index);
         SwitchMemosAt(ElemRec(type, index), ReleasedMemoOffsets(type), 1);
+        RaiseBeamHoleIds(index, carry);
         break;
     case 6:
     case 7: RelinkOpening(index, code == 6 ? 2 : 1); break;
@@ -342,7 +515,7 @@ void UndoCreation(int16_t code, int32_t index, UndoCarry* carry)
     case 5:
         host.clearJunctions(type, index);
         ToggleBeamDeletion(index);
-        *carry = UndoCarry{static_cast<ElemHead*>(ElemRec(type, index))->unId, 0, 0};
+        CarryBeamHoleIds(index, carry);
         SwitchMemosAt(ElemRec(type, index), ReleasedMemoOffsets(type), -1);
         break;
     case 6:
@@ -434,8 +607,10 @@ bool UndoRedo(int16_t direction, int32_t* position)
     // is walked in the database of the view it was made in (the plan for a
     // story, the section window for a section id), whichever is current now.
     ViewSwitchState views;
-    if (dbKind == kKindFloorPlan || dbKind == kKindSection || dbKind == kKind3D)
+    if (dbKind == kKindFloorPlan || dbKind == kKindSection || dbKind == kKind3D) {
+        ActivateStepView(targetView);
         SwitchToViewDatabase(&views, targetView, false);
+    }
     // Story views bring the plan to the step's story first.
     if (CurrentDatabaseKind() == kKindFloorPlan && targetView < kView3DWindow) {
         int16_t story = StoryOfViewId(targetView);
@@ -443,6 +618,12 @@ bool UndoRedo(int16_t direction, int32_t* position)
             MakeStoryCurrent(story);
     }
     OutOfMemoryFlag = false;
+    cameraRangeEmptied = false;
+    StepScan scan;
+    ScanStep(j, marker + direction, direction, &scan);
+    std::vector<StepWindow> windows = CollectStepWindows(scan);
+    host.beginPlanMarks();
+    RedrawStepWindows(windows, scan, 1);
     host.addOnNotify(-2, 0, 0);
 
     bool complete = true;
@@ -487,6 +668,8 @@ bool UndoRedo(int16_t direction, int32_t* position)
     host.addOnNotify(-3, 0, 0);
     if (views.switched)
         LeaveViewDatabase(&views);
+    RedrawStepWindows(windows, scan, 2);
+    host.redrawPlanMarks();
 
     int32_t oldPosition = pos;
     // A step without its far marker (a damaged journal) leaves the position

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 #include "elemdatabase.h"
 #include "elemhost.h"
@@ -75,6 +77,7 @@ bool RenumberDoubles(IdEntry* entries, int32_t n, UnId* highest)
         auto* head = static_cast<ElemHead*>(GetElemPtr(entries[k].type, entries[k].index));
         head->unId = ++*highest;
         StampElemCheck(head, false);
+        NoteElemUnId(entries[k].type, entries[k].index, false);
         changed = true;
     }
     return changed;
@@ -194,15 +197,89 @@ UnId GetElemUnId(ElemTypeCode type, int32_t index)
     return head ? head->unId : 0;
 }
 
+namespace {
+
+// Per-table index from id to the records that carried it when they were
+// indexed or stored, in ascending order. Records appended since the last
+// look-up are indexed on the next one; a candidate is always checked
+// against the record itself, so an entry left behind by a later change of
+// status or id is passed over.
+struct IdIndex {
+    int16_t size = 0;
+    int32_t indexed = 0;
+    std::unordered_map<UnId, std::vector<int32_t>> at;
+};
+
+std::unordered_map<Handle, IdIndex>& IdIndexes()
+{
+    static std::unordered_map<Handle, IdIndex> indexes;
+    return indexes;
+}
+
+ElemHead* HeadAt(Handle table, int32_t i, int16_t size)
+{
+    return reinterpret_cast<ElemHead*>(*table + (i - 1) * size);
+}
+
+void AddToIndex(IdIndex& x, UnId id, int32_t i)
+{
+    if (id == 0)
+        return;
+    std::vector<int32_t>& v = x.at[id];
+    auto at = std::lower_bound(v.begin(), v.end(), i);
+    if (at == v.end() || *at != i)
+        v.insert(at, i);
+}
+
+IdIndex& IndexOf(Handle table, int32_t count, int16_t size)
+{
+    IdIndex& x = IdIndexes()[table];
+    if (x.size != size || x.indexed > count) {
+        x = IdIndex{};
+        x.size = size;
+    }
+    for (int32_t i = x.indexed + 1; i <= count; ++i)
+        AddToIndex(x, HeadAt(table, i, size)->unId, i);
+    x.indexed = count;
+    return x;
+}
+
+}  // namespace
+
+void NoteStoredUnId(Handle table, int32_t index, UnId id)
+{
+    auto found = IdIndexes().find(table);
+    if (found != IdIndexes().end() && index <= found->second.indexed)
+        AddToIndex(found->second, id, index);
+}
+
+void NoteElemUnId(ElemTypeCode type, int32_t index, bool plan)
+{
+    const ElemKindInfo* kind = FindElemKind(type);
+    if (!kind)
+        return;
+    const ElemDatabase& db = plan ? PlanReadDatabase() : CurrentDatabase();
+    Handle table = db.tables[kind->tableSlot];
+    if (table && index >= 1 && index <= db.counts[kind->countSlot])
+        NoteStoredUnId(table, index, HeadAt(table, index, kind->size)->unId);
+}
+
+void DropUnIdIndex(Handle table) { IdIndexes().erase(table); }
+
 void* FindRecByUnId(UnId id, int32_t* index, Handle table, int32_t count, int16_t size)
 {
     if (index)
         *index = 0;
-    if (!table || size < int16_t(sizeof(ElemHead)))
+    if (!table || size < int16_t(sizeof(ElemHead)) || count <= 0 ||
+        MemBytes(table) < count * int32_t(size))
         return nullptr;
-    for (int32_t i = 1; i <= count; ++i) {
-        auto* head = reinterpret_cast<ElemHead*>(*table + (i - 1) * size);
-        if (head->status > 0 && head->unId == id) {
+    IdIndex& x = IndexOf(table, count, size);
+    auto found = x.at.find(id);
+    if (found == x.at.end())
+        return nullptr;
+    for (int32_t i : found->second) {
+        ElemHead* head = i <= count ? HeadAt(table, i, size) : nullptr;
+        if (head && head->status > 0 && head->unId == id) {
             if (index)
                 *index = i;
             return head;

@@ -25,7 +25,13 @@ void ClearMaxUnIdState();
 
 UnId GetElemUnId(ElemTypeCode type, int32_t index);
 // The first live record of one table with the id; index 0 and null when none.
+// Look-ups go through an index per table, kept in step by the stores
+// (NoteStoredUnId) and dropped when a table is freed or compacted.
 void* FindRecByUnId(UnId id, int32_t* index, Handle table, int32_t count, int16_t size);
+void NoteStoredUnId(Handle table, int32_t index, UnId id);
+// The record's id as it is now, in the current (or plan-reading) database.
+void NoteElemUnId(ElemTypeCode type, int32_t index, bool plan);
+void DropUnIdIndex(Handle table);
 void* FindElemByUnId(ElemTypeCode type, UnId id, int32_t* index);
 void* FindElemByUnId_Plan(ElemTypeCode type, UnId id, int32_t* index);
 void* FindElemByUnIdAny(UnId id, ElemTypeCode* type, int32_t* index, int16_t group);

@@ -4,6 +4,7 @@
 
 #include "memohost.h"
 #include "shellhost.h"
+#include "unids.h"
 
 namespace {
 
@@ -107,8 +108,10 @@ void RestorePlanDatabase() { Current() = planSave; }
 bool NewElemDatabase(GrafPort* window, int16_t kind, int16_t story)
 {
     ElemDatabase& db = Current();
-    for (Handle& table : db.tables)
+    for (Handle& table : db.tables) {
         table = NewEmptyHandle(0);
+        DropUnIdIndex(table);   // a table at the address of one freed elsewhere
+    }
     db.memo = MemoStore{};
     if (!InitMemoStore())
         OutOfMemoryFlag = true;
@@ -129,8 +132,10 @@ void DisposeElemDatabase(int16_t kind, bool keepUndo)
 {
     ElemDatabase& db = Current();
     const ElemDatabase before = db;
-    for (Handle& table : db.tables)
+    for (Handle& table : db.tables) {
+        DropUnIdIndex(table);
         MemDisposeHandle(&table);
+    }
     DisposeMemoStore(&db.memo);
     if (kind != kSectionWindowKind) {
         DisposeUndoJournal(&db.journal);

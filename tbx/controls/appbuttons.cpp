@@ -269,6 +269,10 @@ LRESULT CALLBACK AppPopUpProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 LRESULT CALLBACK AppGroupBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     WNDPROC base = Bases().button;
+    // The base draws on WM_PAINT: the draw message asks nothing of it.
+    LRESULT answer = 0;
+    if (PassiveProtocolAnswer(message, kCtlFeatureData, &answer))
+        return answer;
     switch (message) {
     case WM_CREATE:
         ControlInit(window, reinterpret_cast<CREATESTRUCTA*>(lParam));
@@ -277,30 +281,11 @@ LRESULT CALLBACK AppGroupBoxProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_DESTROY:
         ControlClose(window);
         break;
-    case WM_PAINT: {
-        HRGN region = TakeUpdateRegion(window);
-        LRESULT r = CallWindowProcA(base, window, message, wParam, lParam);
-        HandUpdateToOwner(window, region, nullptr, false);
-        if (region)
-            DeleteObject(region);
-        return r;
-    }
-    case kCtlMsgIdentify:
-        return kCtlOkAnswer;
-    case kCtlMsgFeatures:
-        return kCtlFeatureData;
-    case kCtlMsgSetMin:
-    case kCtlMsgSetValue:
-    case kCtlMsgSetMax:
-    case kCtlMsgTrack:
-        return 0;
+    case WM_PAINT:
+        return PaintThenHandToOwner(window, base, wParam, lParam);
     case kCtlMsgSetData:
-    case kCtlMsgGetData: {
-        ControlDataBlock* block = Block(lParam);
-        if (block && block->tag == FourCC("font"))
-            return SetGetFontStyleTag(window, message, block, kButtonJust[0], kButtonJust[1], kButtonJust[2]);
-        return block ? OSErr(errDataNotSupported) : OSErr(paramErr);
-    }
+    case kCtlMsgGetData:
+        return FontTagOnly(window, message, lParam, kButtonJust[0], kButtonJust[1], kButtonJust[2]);
     default:
         break;
     }
@@ -310,6 +295,10 @@ LRESULT CALLBACK AppGroupBoxProc(HWND window, UINT message, WPARAM wParam, LPARA
 LRESULT CALLBACK AppSeparatorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     WNDPROC base = Bases().statik;
+    // The base draws on WM_PAINT: the draw message asks nothing of it.
+    LRESULT answer = 0;
+    if (PassiveProtocolAnswer(message, 0, &answer))
+        return answer;
     switch (message) {
     case WM_CREATE:
         ControlInit(window, reinterpret_cast<CREATESTRUCTA*>(lParam));
@@ -327,22 +316,8 @@ LRESULT CALLBACK AppSeparatorProc(HWND window, UINT message, WPARAM wParam, LPAR
     case WM_DESTROY:
         ControlClose(window);
         break;
-    case WM_PAINT: {
-        HRGN region = TakeUpdateRegion(window);
-        LRESULT r = CallWindowProcA(base, window, message, wParam, lParam);
-        HandUpdateToOwner(window, region, nullptr, false);
-        if (region)
-            DeleteObject(region);
-        return r;
-    }
-    case kCtlMsgIdentify:
-        return kCtlOkAnswer;
-    case kCtlMsgFeatures:
-    case kCtlMsgSetMin:
-    case kCtlMsgSetValue:
-    case kCtlMsgSetMax:
-    case kCtlMsgTrack:
-        return 0;
+    case WM_PAINT:
+        return PaintThenHandToOwner(window, base, wParam, lParam);
     default:
         break;
     }

@@ -407,4 +407,14 @@ void HandUpdateToOwner(HWND window, HRGN region, const RECT* area, bool onlyInUp
         InvalidateUpdateRgn(c->contrlOwner, region, 2, 1);
 }
 
+LRESULT PaintThenHandToOwner(HWND window, WNDPROC base, WPARAM wParam, LPARAM lParam)
+{
+    HRGN region = TakeUpdateRegion(window);
+    LRESULT r = CallWindowProcA(base, window, WM_PAINT, wParam, lParam);
+    HandUpdateToOwner(window, region, nullptr, false);
+    if (region)
+        DeleteObject(region);
+    return r;
+}
+
 }  // namespace ctl

@@ -178,6 +178,10 @@ LRESULT CALLBACK AppUserPaneProc(HWND window, UINT message, WPARAM wParam, LPARA
     WNDPROC base = Bases().statik;
     ControlHandle control = GetControlHandle(window);
     ControlPtr c = control ? *control : nullptr;
+    LRESULT features = !c ? 0 : (c->contrlAux & 2) ? kCtlFeatureData | kCtlFeatureEmbedding : kCtlFeatureData;
+    LRESULT answer = 0;
+    if (PassiveProtocolAnswer(message, features, &answer))
+        return answer;
     switch (message) {
     case WM_CREATE: {
         ControlInit(window, reinterpret_cast<CREATESTRUCTA*>(lParam));
@@ -231,16 +235,6 @@ LRESULT CALLBACK AppUserPaneProc(HWND window, UINT message, WPARAM wParam, LPARA
         RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
         return r;
     }
-    case kCtlMsgIdentify:
-        return kCtlOkAnswer;
-    case kCtlMsgFeatures:
-        return !c ? 0 : (c->contrlAux & 2) ? kCtlFeatureData | kCtlFeatureEmbedding : kCtlFeatureData;
-    case kCtlMsgSetMin:
-    case kCtlMsgSetValue:
-    case kCtlMsgSetMax:
-    case kCtlMsgTrack:
-    case kCtlMsgDraw:
-        return 0;
     case kCtlMsgSetData: {
         ControlDataBlock* block = Block(lParam);
         if (!block)
@@ -267,6 +261,9 @@ LRESULT CALLBACK AppUserPaneProc(HWND window, UINT message, WPARAM wParam, LPARA
 LRESULT CALLBACK AppEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     WNDPROC base = Bases().edit;
+    LRESULT answer = 0;
+    if (PassiveProtocolAnswer(message, kCtlFeatureData, &answer))
+        return answer;
     switch (message) {
     case WM_CREATE: {
         LRESULT r = CallWindowProcA(base, window, message, wParam, lParam);
@@ -301,23 +298,9 @@ LRESULT CALLBACK AppEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         }
         break;
     }
-    case kCtlMsgIdentify:
-        return kCtlOkAnswer;
-    case kCtlMsgFeatures:
-        return kCtlFeatureData;
-    case kCtlMsgSetMin:
-    case kCtlMsgSetValue:
-    case kCtlMsgSetMax:
-    case kCtlMsgTrack:
-    case kCtlMsgDraw:
-        return 0;
     case kCtlMsgSetData:
-    case kCtlMsgGetData: {
-        ControlDataBlock* block = Block(lParam);
-        if (block && block->tag == FourCC("font"))
-            return SetGetFontStyleTag(window, message, block, kTextLeft, kTextRight, kTextCentre);
-        return block ? OSErr(errDataNotSupported) : OSErr(paramErr);
-    }
+    case kCtlMsgGetData:
+        return FontTagOnly(window, message, lParam, kTextLeft, kTextRight, kTextCentre);
     default:
         break;
     }
@@ -366,6 +349,9 @@ LRESULT CALLBACK AppStaticTextProc(HWND window, UINT message, WPARAM wParam, LPA
 LRESULT CALLBACK AppImageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     WNDPROC base = Bases().statik;
+    LRESULT answer = 0;
+    if (PassiveProtocolAnswer(message, kCtlFeatureData, &answer))
+        return answer;
     switch (message) {
     case WM_CREATE: {
         RECT noted = RectInParent(window);
@@ -401,16 +387,6 @@ LRESULT CALLBACK AppImageProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         }
         ControlClose(window);
         break;
-    case kCtlMsgIdentify:
-        return kCtlOkAnswer;
-    case kCtlMsgFeatures:
-        return kCtlFeatureData;
-    case kCtlMsgSetMin:
-    case kCtlMsgSetValue:
-    case kCtlMsgSetMax:
-    case kCtlMsgTrack:
-    case kCtlMsgDraw:
-        return 0;
     case kCtlMsgSetData:
     case kCtlMsgGetData: {
         ControlDataBlock* block = Block(lParam);
@@ -430,6 +406,9 @@ LRESULT CALLBACK AppImageProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 LRESULT CALLBACK AppMultiPartProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     WNDPROC base = Bases().statik;
+    LRESULT answer = 0;
+    if (PassiveProtocolAnswer(message, kCtlFeatureData | kCtlFeatureEmbedding, &answer))
+        return answer;
     switch (message) {
     case WM_CREATE:
         ControlInit(window, reinterpret_cast<CREATESTRUCTA*>(lParam));
@@ -437,16 +416,6 @@ LRESULT CALLBACK AppMultiPartProc(HWND window, UINT message, WPARAM wParam, LPAR
     case WM_DESTROY:
         ControlClose(window);
         break;
-    case kCtlMsgIdentify:
-        return kCtlOkAnswer;
-    case kCtlMsgFeatures:
-        return kCtlFeatureData | kCtlFeatureEmbedding;
-    case kCtlMsgSetMin:
-    case kCtlMsgSetValue:
-    case kCtlMsgSetMax:
-    case kCtlMsgTrack:
-    case kCtlMsgDraw:
-        return 0;
     case kCtlMsgSetData:
     case kCtlMsgGetData: {
         ControlDataBlock* block = Block(lParam);

@@ -47,6 +47,12 @@ void UnregisterStandardClasses();
 // Sends WM_NCHITTEST on to the parent so that the window layer records it.
 void ForwardHitTest(HWND window, WPARAM wParam, LPARAM lParam);
 
+// The protocol answers of a class that keeps its value in the record only:
+// it identifies itself, has `features`, and takes the value, limit, track
+// and draw messages without doing anything.  True when `message` is one
+// of those.
+bool PassiveProtocolAnswer(UINT message, LRESULT features, LRESULT* answer);
+
 }  // namespace ctl
 
 namespace ctl {
@@ -94,11 +100,24 @@ ControlKeyFilterProcPtr EditKeyFilter();
 // `onlyInUpdate`: subtract the owner's visRgn only while it is updating.
 HRGN TakeUpdateRegion(HWND window);
 void HandUpdateToOwner(HWND window, HRGN region, const RECT* area, bool onlyInUpdate);
+// WM_PAINT of a class drawn by its base that hands its update on to the
+// owner afterwards.
+LRESULT PaintThenHandToOwner(HWND window, WNDPROC base, WPARAM wParam, LPARAM lParam);
 
 // Checks of the tagged-data block shared by the classes.
 inline ControlDataBlock* Block(LPARAM lParam)
 {
     return reinterpret_cast<ControlDataBlock*>(lParam);
+}
+
+// Tagged data of a class whose only tag is 'font' (justification by the
+// given window-style bits).
+inline LRESULT FontTagOnly(HWND window, UINT message, LPARAM lParam, LONG leftBits, LONG rightBits, LONG centreBits)
+{
+    ControlDataBlock* block = Block(lParam);
+    if (block && block->tag == FourCC("font"))
+        return SetGetFontStyleTag(window, message, block, leftBits, rightBits, centreBits);
+    return block ? OSErr(errDataNotSupported) : OSErr(paramErr);
 }
 
 }  // namespace ctl

@@ -1,4 +1,5 @@
 #include <windows.h>
+#include <commctrl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -114,6 +115,35 @@ void ShowOne(ControlHandle control)
             ShowOne(sub);
 }
 
+// The window style that a template gives the Appearance kinds whose
+// look or record depends on it; the others keep `style`.
+DWORD AppearanceStyle(SInt16 procID, const Rect& bounds, DWORD style)
+{
+    const DWORD plain = style & ~WS_TABSTOP;
+    switch (procID >> 4) {
+    case 9:  // separator line, along its longer side
+        return plain | (bounds.right - bounds.left < bounds.bottom - bounds.top ? SS_ETCHEDVERT : SS_ETCHEDHORZ);
+    case 10:
+        return plain | BS_GROUPBOX;
+    case 15:
+        return (procID & 0xF) < 2 ? style | DTS_TIMEFORMAT : style;
+    case 17:
+        if (procID == 274)
+            return style | ES_AUTOHSCROLL | ES_PASSWORD;
+        if (procID == 275)
+            return style | ES_AUTOHSCROLL | ES_WANTRETURN;
+        return style | ES_AUTOHSCROLL;
+    case 18:
+        return plain;
+    case 19:
+        return plain | SS_BITMAP;
+    case 20:
+        return plain | SS_ICON;
+    default:
+        return style;
+    }
+}
+
 }  // namespace
 
 extern "C" ControlHandle TBXAPI NewControl(void* window, const Rect* boundsRect, ConstStr255Param title,
@@ -144,6 +174,17 @@ extern "C" ControlHandle TBXAPI NewControl(void* window, const Rect* boundsRect,
     else if (procID == 2 || procID == 370)
         code = 2;
     DWORD style = GetDialogItemWindowStyle(code);
+    WNDCLASSA known;
+    if (!GetClassInfoA(TbxAppInstance(), cls, &known)) {
+        // No "CDEF" class of that number: the Appearance class of the
+        // definition, shaped as a dialog template would shape it.
+        char appearance[32];
+        snprintf(appearance, sizeof appearance, "AMCDEF%d", procID >> 4);
+        if (GetClassInfoA(TbxAppInstance(), appearance, &known)) {
+            memcpy(cls, appearance, sizeof cls);
+            style = AppearanceStyle(procID, *boundsRect, style);
+        }
+    }
     if (!visible)
         style &= ~WS_VISIBLE;
     HWND hwnd = CreateWindowExA(0, cls, "", style, boundsRect->left, boundsRect->top,

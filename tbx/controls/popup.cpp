@@ -87,6 +87,31 @@ void DrawCheckMark(HDC dc, int x, const RECT& r)
     DeleteDC(source);
 }
 
+constexpr int kIconBase = 256;
+constexpr SInt32 kNoIconCommand = 28;
+
+// The icon of an item: icon number + 256 of the resource chain; none for 0.
+HICON ItemIcon(const PopUpItem& item)
+{
+    return item.icon ? LoadWinIcon(static_cast<SInt16>(item.icon + kIconBase)) : nullptr;
+}
+
+SIZE IconSize(HICON icon)
+{
+    SIZE size = {};
+    ICONINFO info = {};
+    if (!icon || !GetIconInfo(icon, &info))
+        return size;
+    BITMAP bm = {};
+    if (GetObjectA(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bm, &bm))
+        size = {bm.bmWidth, info.hbmColor ? bm.bmHeight : bm.bmHeight / 2};
+    if (info.hbmColor)
+        DeleteObject(info.hbmColor);
+    if (info.hbmMask)
+        DeleteObject(info.hbmMask);
+    return size;
+}
+
 struct PopUpTrack {
     MSG press = {};
     bool recorded = false;
@@ -116,6 +141,8 @@ bool Usable(PopUpData* d, int item)
     return strcmp(it.text, "-") != 0 && ItemEnabled(d->menu, item);
 }
 
+void Layout(HWND window, ControlPtr c, PopUpData* d);
+
 // Rebuilds the item table and the list entries from the menu.
 void Fill(HWND window, ControlPtr c)
 {
@@ -139,26 +166,42 @@ void Fill(HWND window, ControlPtr c)
         return;
     HDC dc = GetDC(window);
     HGDIOBJ old = SelectObject(dc, d->font);
-    int widest = 0;
+    int widest = 0, widestIcon = 0, tallestIcon = 0;
     for (int i = 0; i < count; ++i) {
         PopUpItem& it = reinterpret_cast<PopUpItem*>(*items)[i];
         memset(&it, 0, sizeof it);
-        getmenuitemtext(d->menu, static_cast<SInt16>(i + 1), it.text);
+        SInt16 item = static_cast<SInt16>(i + 1);
+        getmenuitemtext(d->menu, item, it.text);
         UInt8 style = 0;
-        GetItemStyle(d->menu, static_cast<SInt16>(i + 1), &style);
+        GetItemStyle(d->menu, item, &style);
         it.style = style;
+        SInt32 command = 0;
+        GetItemCmd(d->menu, item, &command);
+        if (command != kNoIconCommand)
+            GetItemIcon(d->menu, item, &it.icon);
+        HFONT styled = it.style ? MakeFont(12, static_cast<UInt8>(it.style), 0, 0) : nullptr;
+        if (styled)
+            SelectObject(dc, styled);
         SIZE size = {};
         GetTextExtentPoint32A(dc, it.text, static_cast<int>(strlen(it.text)), &size);
-        if (size.cx > widest)
-            widest = size.cx;
+        if (styled) {
+            SelectObject(dc, d->font);
+            DeleteObject(styled);
+        }
+        widest = std::max<int>(widest, size.cx);
+        SIZE icon = IconSize(ItemIcon(it));
+        widestIcon = std::max<int>(widestIcon, icon.cx);
+        tallestIcon = std::max<int>(tallestIcon, icon.cy);
     }
     SelectObject(dc, old);
     ReleaseDC(window, dc);
     d->checkColumn = 3;
     d->iconColumn = static_cast<SInt16>(d->checkColumn + CheckWidth());
-    d->textColumn = d->iconColumn;
+    d->textColumn = static_cast<SInt16>(d->iconColumn + widestIcon + (widestIcon && widest ? 3 : 0));
     d->widestText = static_cast<SInt16>(widest);
-    d->itemHeight = 16;
+    SInt16 height = static_cast<SInt16>(tallestIcon >= 14 && tallestIcon <= 32765 ? tallestIcon + 2 : 16);
+    bool resized = height != d->itemHeight;
+    d->itemHeight = height;
     d->itemWidth = static_cast<SInt16>(widest + d->textColumn + 3);
 
     int entries = static_cast<int>(SendMessageA(d->list, CB_GETCOUNT, 0, 0));
@@ -174,6 +217,8 @@ void Fill(HWND window, ControlPtr c)
         }
     }
     SendMessageA(d->list, CB_SETCURSEL, c->contrlValue - 1, 0);
+    if (resized)
+        Layout(window, c, d);  // icons changed the item height
 }
 
 // The text with its middle replaced by "..." so that it fits `width`.
@@ -219,12 +264,18 @@ void DrawEntry(HWND window, ControlPtr c, const DRAWITEMSTRUCT* item)
     }
     if (!inField && index + 1 == c->contrlValue)
         DrawCheckMark(dc, r.left + d->checkColumn, r);
+    int iconX = inField ? r.left + 3 : r.left + d->iconColumn;
+    if (HICON icon = ItemIcon(it)) {
+        SIZE size = IconSize(icon);
+        DrawStateA(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, iconX,
+                   r.top + (r.bottom - r.top - size.cy) / 2, size.cx, size.cy, DST_ICON | (disabled ? DSS_DISABLED : 0));
+    }
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     HFONT font = d->font;
     HFONT styled = it.style ? MakeFont(12, static_cast<UInt8>(it.style), 0, 0) : nullptr;
     HGDIOBJ old = SelectObject(dc, styled ? styled : font);
-    int x = inField ? r.left + 3 : r.left + d->textColumn;
+    int x = iconX + d->textColumn - d->iconColumn;
     std::string text = FitMiddle(dc, it.text, r.right - x - 2);
     RECT t = {x, r.top, r.right, r.bottom};
     if (disabled) {
@@ -364,6 +415,7 @@ void Layout(HWND window, ControlPtr c, PopUpData* d)
     MapWindowPoints(window, GetParent(window), &origin, 1);
     int width = std::min<int>(list.right - list.left, std::max<int>(0, ownerClient.right - origin.x));
     MoveWindow(d->list, list.left, list.top, width, dropHeight + (list.bottom - list.top), FALSE);
+    SendMessageA(d->list, CB_SETITEMHEIGHT, 0, d->itemHeight);
     SendMessageA(d->list, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), d->itemHeight - 2);
     int dropWidth = (d->variant & 1) ? w : d->itemWidth + GetSystemMetrics(SM_CXVSCROLL) + 5;
     SendMessageA(d->list, CB_SETDROPPEDWIDTH, dropWidth, 0);

@@ -403,6 +403,9 @@ LRESULT CALLBACK AppProgressProc(HWND window, UINT message, WPARAM wParam, LPARA
 LRESULT CALLBACK AppClockProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     WNDPROC base = Bases().datetime;
+    LRESULT answer = 0;
+    if (PassiveProtocolAnswer(message, kCtlFeatureData, &answer))
+        return answer;
     switch (message) {
     case WM_CREATE:
         ControlInit(window, reinterpret_cast<CREATESTRUCTA*>(lParam));
@@ -415,16 +418,6 @@ LRESULT CALLBACK AppClockProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         ForwardHitTest(window, wParam, lParam);
         return r;
     }
-    case kCtlMsgIdentify:
-        return kCtlOkAnswer;
-    case kCtlMsgFeatures:
-        return kCtlFeatureData;
-    case kCtlMsgSetMin:
-    case kCtlMsgSetValue:
-    case kCtlMsgSetMax:
-    case kCtlMsgTrack:
-    case kCtlMsgDraw:
-        return 0;
     case kCtlMsgSetData:
     case kCtlMsgGetData: {
         ControlDataBlock* block = Block(lParam);

@@ -55,6 +55,27 @@ void ForwardHitTest(HWND window, WPARAM wParam, LPARAM lParam)
         SendMessageA(parent, WM_NCHITTEST, wParam, lParam);
 }
 
+bool PassiveProtocolAnswer(UINT message, LRESULT features, LRESULT* answer)
+{
+    switch (message) {
+    case kCtlMsgIdentify:
+        *answer = kCtlOkAnswer;
+        return true;
+    case kCtlMsgFeatures:
+        *answer = features;
+        return true;
+    case kCtlMsgSetMin:
+    case kCtlMsgSetValue:
+    case kCtlMsgSetMax:
+    case kCtlMsgTrack:
+    case kCtlMsgDraw:
+        *answer = 0;
+        return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace ctl
 
 using namespace ctl;

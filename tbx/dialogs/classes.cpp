@@ -94,6 +94,17 @@ std::string ComposeTitle(DialogRecord* d, const char* text)
     return title;
 }
 
+// The focus given to a modeless dialog window itself goes on to the edit
+// item that had it last, or to the item a dialog starts with.
+void HandOnFocus(DialogRecord* d)
+{
+    HWND last = d->editField >= 0 ? ItemWindow(d, d->editField + 1) : nullptr;
+    if (last && IsWindowVisible(last) && IsWindowEnabled(last))
+        SetFocus(last);
+    else
+        SetInitialDialogFocus(d);
+}
+
 bool ForwardToItem(HWND w, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result)
 {
     switch (msg) {
@@ -185,6 +196,7 @@ LRESULT CALLBACK ModalDialogWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     case WM_PAINT:
     case WM_NCPAINT:
     case WM_NCCALCSIZE:
+    case WM_PRINT:
         if (General(w, msg, wp, lp, &result))
             return result;
         break;
@@ -242,13 +254,18 @@ LRESULT CALLBACK ModalDialogWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
             return 0;
         break;
     }
-    case WM_NCACTIVATE:
+    case WM_NCACTIVATE: {
         result = DefWindowProcA(w, msg, wp, lp);
         if (d) {
             d->window.hilited = wp ? 1 : 0;
             SetDefaultButton(w, wp ? 0 : -1, 1);
         }
+        // The system drew the title bar afresh: the caption item again.
+        LRESULT painted = 0;
+        if (d && (d->titleItems & 0xFF))
+            General(w, WM_NCPAINT, 1, 0, &painted);
         return result;
+    }
     case WM_SYSCOMMAND:
         if ((wp & 0xFFF0) == SC_CLOSE) {
             MsgFilter(w, WM_CLOSE, 0, 0);
@@ -291,6 +308,22 @@ LRESULT CALLBACK ModelessDialogWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         return result;
     case WM_CLOSE:
         return 0;
+    case WM_WINDOWPOSCHANGING: {
+        // A window shown with activation would take the focus for itself
+        // once the system activates it: the focus is given to the item
+        // here and handed on again from WM_SETFOCUS.
+        bool handled = General(w, msg, wp, lp, &result);
+        const WINDOWPOS* pos = reinterpret_cast<const WINDOWPOS*>(lp);
+        if (d && (pos->flags & SWP_SHOWWINDOW) && !(pos->flags & SWP_NOACTIVATE) && !IsWindowVisible(w)) {
+            SetInitialDialogFocus(d);
+            return 0;
+        }
+        return handled ? result : DefWindowProcA(w, msg, wp, lp);
+    }
+    case WM_SETFOCUS:
+        if (d)
+            HandOnFocus(d);
+        return 0;
     case WM_NCHITTEST:
         if (General(w, msg, wp, lp, &result))
             return result;
@@ -306,13 +339,18 @@ LRESULT CALLBACK ModelessDialogWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
             CalcVisBehind(&d->window.port, d->window.strucRgn);
         return result;
     }
-    case WM_NCACTIVATE:
+    case WM_NCACTIVATE: {
         result = DefWindowProcA(w, msg, wp, lp);
         if (d) {
             d->window.hilited = wp ? 1 : 0;
             SetDefaultButton(w, wp ? 0 : -1, 1);
         }
+        // The system drew the title bar afresh: the caption item again.
+        LRESULT painted = 0;
+        if (d && (d->titleItems & 0xFF))
+            General(w, WM_NCPAINT, 1, 0, &painted);
         return result;
+    }
     case WM_COMMAND:
     case WM_NOTIFY:
     case WM_PARENTNOTIFY:

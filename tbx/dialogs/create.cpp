@@ -149,6 +149,11 @@ void SetInitialDialogFocus(DialogRecord* d)
     SetFocus(def ? def : WindowOf(d));
 }
 
+void SetInitialDialogFocus(HWND dialogWindow)
+{
+    SetInitialDialogFocus(DialogOfWindow(dialogWindow));
+}
+
 extern "C" {
 
 void TBXAPI InitDialogItem(SInt16 code, HWND window, DialogPtr dialog, void* entryPtr, SInt16 index)

@@ -204,8 +204,9 @@ HANDLE TbxCurrentEventWindow(SInt32* frameAction)
     return State().currentWindow;
 }
 
-void TbxRecordHitTest(HWND window, LPARAM, LRESULT code)
+void TbxRecordHitTest(HWND window, LPARAM screenPoint, LRESULT code)
 {
     State().lastHitWindow = window;
     State().lastHitTest = code;
+    State().lastHitPoint = MainWindowPoint(POINT{SInt16(LOWORD(screenPoint)), SInt16(HIWORD(screenPoint))});
 }

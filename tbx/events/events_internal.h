@@ -23,6 +23,7 @@ struct EventState {
     bool onlyUpdate = false;
     LRESULT lastHitTest = 0;
     HWND lastHitWindow = nullptr;
+    Point lastHitPoint = {-32768, -32768};  // main-window point of that hit test
     SInt32 currentAction = 0;
     HANDLE currentWindow = nullptr;
     bool keyboardMove = false;

@@ -139,6 +139,11 @@ void TBXAPI GetEmuCellData(Handle* data, SInt16* length, Point cell, Handle list
 int TBXAPI ListsEventFilter(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 }
 
+// For the save-under: a dialog window being shown gives the keyboard focus
+// to its first usable edit item, else its default button, else itself
+// (nothing for embedding dialogs or windows without dialog record).
+void SetInitialDialogFocus(HWND dialogWindow);
+
 // For the Control Manager: the default item of a dialog window (0 when
 // none or not a dialog).
 SInt16 TbxDialogDefaultItem(HWND dialog);

@@ -84,4 +84,9 @@ void ReadMenuFont();
 void ShowMenuHelp(WPARAM wp, HMENU menu);
 void EndMenus();
 
+// The check-mark column (false when there is nothing to draw).
+bool DrawItemImage(HDC dc, const RECT& item, UInt32 image, bool grayed);
+bool DrawCheckMarkBitmap(HDC dc, const RECT& item, bool grayed);
+void FreeMenuImages();
+
 }  // namespace tbxmenu

@@ -45,6 +45,7 @@ void EndMenus()
         MemDisposeHandle(&s.list);
     if (s.menuFont)
         DeleteObject(s.menuFont);
+    FreeMenuImages();
     s = State();
 }
 
@@ -138,10 +139,14 @@ void Draw(const DRAWITEMSTRUCT* di)
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(selected && !grayed ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
     UINT disabled = grayed ? DSS_DISABLED : 0;
-    if (item.checked) {
+    // An image takes the column before the check mark.
+    bool imaged = DrawItemImage(dc, r, item.image, grayed);
+    if (!imaged && item.checked) {
         if (item.mark == checkMark || item.mark == noMark) {
-            RECT box = {r.left + 3, r.top + 3, r.left + 16, r.top + 16};
-            DrawFrameControl(dc, &box, DFC_MENU, DFCS_MENUCHECK);
+            if (!DrawCheckMarkBitmap(dc, r, grayed)) {
+                RECT box = {r.left + 3, r.top + 3, r.left + 16, r.top + 16};
+                DrawFrameControl(dc, &box, DFC_MENU, DFCS_MENUCHECK);
+            }
         } else {
             char mark[2] = {char(item.mark), 0};
             if (hLargeFont)

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -131,6 +132,39 @@ void DrawRLE8Bitmap(HDC dc, const picfmt::PackedDib& dib, const RECT& src, const
                               SRCCOPY);
 }
 
+bool PaletteDevice(GrafPtr port, HDC dc)
+{
+    return OneBitWorld(port) || (GetDeviceCaps(dc, RASTERCAPS) & RC_PALETTE);
+}
+
+// The target palette of a dithered bitmap: a black-and-white palette of
+// its own for one-bit devices, else the screen's.
+struct TargetPalette {
+    HPALETTE palette = nullptr;
+    bool own = false;
+    ~TargetPalette()
+    {
+        if (own)
+            DeleteObject(palette);
+    }
+};
+
+bool MakeTargetPalette(int bits, TargetPalette& out)
+{
+    if (bits > 1) {
+        GDHandle device = qdi::MainDevice();
+        out.palette = device && *device ? (*device)->gdPalette : nullptr;
+        return true;
+    }
+    struct {
+        WORD version, count;
+        PALETTEENTRY entries[2];
+    } log = {0x300, 2, {{0, 0, 0, 0}, {255, 255, 255, 0}}};
+    out.palette = CreatePalette(reinterpret_cast<LOGPALETTE*>(&log));
+    out.own = true;
+    return out.palette != nullptr;
+}
+
 // Dithers an uncompressed bitmap to the palette of a device of 8 bits or
 // fewer; false when it drew nothing.
 bool DitherBitmapToDevice(HDC dc, const picfmt::PackedDib& dib, const RECT& src, const RECT& dst)
@@ -153,30 +187,99 @@ bool DitherBitmapToDevice(HDC dc, const picfmt::PackedDib& dib, const RECT& src,
     } else if (!pict::MainDeviceColours(bits, colours)) {
         return false;
     }
+    // On a palette device a port that is not a world draws with the target
+    // palette selected; window ports take palette indexes, so that the
+    // pixels are the device's own entries.
+    bool select = !Recording(port) && port->portKind != kPortOffscreen && PaletteDevice(port, dc);
+    TargetPalette target;
+    if (select && !MakeTargetPalette(bits, target))
+        return false;
+    select = select && target.palette;
+    bool indexes = select && port->portKind != kPortPrinter;
+    UINT usage = indexes ? DIB_PAL_COLORS : DIB_RGB_COLORS;
     HCURSOR cursor = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     int w = dst.right - dst.left, h = dst.bottom - dst.top;
     int count = int(colours.palette.size() / 4);
-    std::vector<uint8_t> header(40 + colours.palette.size());
+    std::vector<uint8_t> header(40 + (indexes ? 2 : 4) * size_t(count));
     int32_t rowBytes = (bits * w + 31) / 32 * 4;
     BITMAPINFOHEADER bh = {40, w, h, 1, WORD(bits), BI_RGB, DWORD(rowBytes) * DWORD(h), 0, 0, DWORD(count),
                            DWORD(count)};
     std::memcpy(header.data(), &bh, 40);
-    std::memcpy(header.data() + 40, colours.palette.data(), colours.palette.size());
-    std::vector<uint8_t> pixels(size_t(rowBytes) * size_t(h));
+    if (indexes) {
+        for (int i = 0; i < count; ++i) {
+            WORD index = WORD(i);
+            std::memcpy(header.data() + 40 + 2 * i, &index, 2);
+        }
+    } else {
+        std::memcpy(header.data() + 40, colours.palette.data(), colours.palette.size());
+    }
+    HPALETTE oldPalette = select ? SelectPalette(dc, target.palette, TRUE) : nullptr;
+    if (select)
+        RealizePalette(dc);
     int oldMode = SetStretchBltMode(dc, count == 2 ? BLACKONWHITE : COLORONCOLOR);
-    bool drawn = picfmt::DitherToDevice(dib, ToRectI(src), w, h, bits, colours.palette, colours.table,
-                                        colours.tbits, g_deviceDirection,
-                                        [&](int32_t line, const uint8_t* row) {
-                                            std::memcpy(pixels.data() + size_t(rowBytes) * size_t(h - 1 - line),
-                                                        row, size_t(rowBytes));
-                                        });
-    if (drawn)
-        pict::StretchDIBitsBanded(dc, dst.left, dst.top, w, h, 0, 0, w, h, pixels.data(), Info(header),
-                                  DIB_RGB_COLORS, SRCCOPY);
+    // The whole image when memory allows, else each row drawn as it is made.
+    Ptr pixels = int64_t(rowBytes) * h <= INT32_MAX ? MemNewPtr(rowBytes * h) : nullptr;
+    Ptr row = pixels ? nullptr : MemNewPtr(rowBytes);
+    bool drawn = false;
+    if (pixels || row) {
+        BITMAPINFO* info = Info(header);
+        drawn = picfmt::DitherToDevice(
+            dib, ToRectI(src), w, h, bits, colours.palette, colours.table, colours.tbits, g_deviceDirection,
+            [&](int32_t line, const uint8_t* made) {
+                if (pixels) {
+                    std::memcpy(pixels + size_t(rowBytes) * size_t(h - 1 - line), made, size_t(rowBytes));
+                    return;
+                }
+                std::memcpy(row, made, size_t(rowBytes));
+                info->bmiHeader.biHeight = 1;
+                info->bmiHeader.biSizeImage = DWORD(rowBytes);
+                StretchDIBits(dc, dst.left, dst.top + line, w, 1, 0, 0, w, 1, row, info, usage, SRCCOPY);
+            });
+        if (drawn && pixels)
+            pict::StretchDIBitsBanded(dc, dst.left, dst.top, w, h, 0, 0, w, h, pixels, info, usage, SRCCOPY);
+    }
+    MemDisposePtr(&pixels);
+    MemDisposePtr(&row);
     SetStretchBltMode(dc, oldMode);
+    if (select) {
+        SelectPalette(dc, oldPalette ? oldPalette : static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), TRUE);
+        RealizePalette(dc);
+    }
     SetCursor(cursor);
     return drawn;
 }
+
+// On a palette screen a port other than a world draws with the screen
+// palette in the background, and its colours set again for it.
+struct ScreenPaletteUse {
+    HDC dc = nullptr;
+    HPALETTE previous = nullptr;
+    GrafPtr port = nullptr;
+
+    ScreenPaletteUse(GrafPtr p, HDC target)
+    {
+        HPALETTE screen = GetScreenDevicePalette();
+        if (!screen || Recording(p) || p->portKind == kPortOffscreen || !(GetDeviceCaps(target, RASTERCAPS) & RC_PALETTE))
+            return;
+        dc = target, port = p;
+        previous = SelectPalette(dc, screen, TRUE);
+        RealizePalette(dc);
+        SetColours();
+    }
+    ~ScreenPaletteUse()
+    {
+        if (!dc)
+            return;
+        SelectPalette(dc, previous ? previous : static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), TRUE);
+        RealizePalette(dc);
+        SetColours();
+    }
+    void SetColours()
+    {
+        SetTextColor(dc, Rgb2Cref(&port->rgbFgColor, port));
+        SetBkColor(dc, Rgb2Cref(&port->rgbBkColor, port));
+    }
+};
 
 }  // namespace
 
@@ -259,6 +362,7 @@ void DrawBitmapPicture(PicHandle pic, HDC dc, const RECT* dst)
             SetMonoDIBColors(Info(header), true);
         else if (transparent)
             rop = SRCAND;
+        ScreenPaletteUse screenPalette(port, dc);
         int oldMode = SetStretchBltMode(dc, mono ? BLACKONWHITE : COLORONCOLOR);
         RECT s = src, d = *dst;
         if (dib.header.compression == picfmt::kRgb || dib.header.compression == picfmt::kBitFields) {

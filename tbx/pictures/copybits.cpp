@@ -146,11 +146,13 @@ bool SectionHeader(const BitMap* src, std::vector<uint8_t>& header, const void**
 
 // A plain-memory 32-bit source drawn at the target's depth (1 bit for a
 // one-bit world destination), rows repeated to the destination height.
+// Indexed output into windows is drawn as indexes of the screen palette.
 void DrawMemoryPixels(const PixMap* src, const RECT& s, HDC target, const RECT& d, SInt16 mode, int depth,
-                      bool monoWorld)
+                      bool monoWorld, bool rgbColours)
 {
     picfmt::MemoryPixels view{reinterpret_cast<uint8_t*>(src->baseAddr), UInt16(src->rowBytes) & 0x3FFF,
                               src->bounds.right - src->bounds.left, src->bounds.bottom - src->bounds.top};
+    picfmt::RectI area{s.left, s.top, s.right, s.bottom};
     int rows = d.bottom - d.top;
     int bits = monoWorld ? 1 : depth > 8 ? 24 : depth <= 1 ? 1 : depth <= 4 ? 4 : 8;
     pict::DeviceColours colours;
@@ -162,20 +164,54 @@ void DrawMemoryPixels(const PixMap* src, const RECT& s, HDC target, const RECT& 
     } else if (bits <= 8 && !pict::MainDeviceColours(bits, colours)) {
         return;
     }
-    int32_t rowBytes = 0;
-    std::vector<uint8_t> image = picfmt::MemoryToDeviceRows(view, picfmt::RectI{s.left, s.top, s.right, s.bottom},
-                                                            rows, bits, colours.table, colours.tbits, &rowBytes);
-    if (image.empty())
+    int32_t rowBytes = picfmt::MemoryDeviceRowBytes(view, area, rows, bits, colours.table, colours.tbits);
+    if (!rowBytes)
         return;
-    std::vector<uint8_t> header(40 + colours.palette.size());
     int count = int(colours.palette.size() / 4);
-    BITMAPINFOHEADER h = {40, s.right - s.left, rows, 1, WORD(bits), BI_RGB, DWORD(image.size()), 0, 0,
+    GDHandle device = qdi::MainDevice();
+    HPALETTE screen = device && *device ? (*device)->gdPalette : nullptr;
+    bool indexes = count && !rgbColours && screen;
+    std::vector<uint8_t> header(40 + (indexes ? 2 : 4) * size_t(count));
+    int w = s.right - s.left;
+    BITMAPINFOHEADER h = {40, w, rows, 1, WORD(bits), BI_RGB, DWORD(rowBytes) * DWORD(rows), 0, 0,
                           DWORD(count), DWORD(count)};
     std::memcpy(header.data(), &h, 40);
-    if (count)
-        std::memcpy(header.data() + 40, colours.palette.data(), colours.palette.size());
-    StretchDIBits(target, d.left, d.top, d.right - d.left, rows, 0, 0, s.right - s.left, rows, image.data(),
-                  reinterpret_cast<BITMAPINFO*>(header.data()), DIB_RGB_COLORS, MemoryRop(mode));
+    for (int i = 0; i < count; ++i) {
+        if (indexes) {
+            WORD index = WORD(i);
+            std::memcpy(header.data() + 40 + 2 * i, &index, 2);
+        } else {
+            std::memcpy(header.data() + 40 + 4 * i, colours.palette.data() + 4 * i, 4);
+        }
+    }
+    auto* info = reinterpret_cast<BITMAPINFO*>(header.data());
+    UINT usage = indexes ? DIB_PAL_COLORS : DIB_RGB_COLORS;
+    HPALETTE previous = indexes ? SelectPalette(target, screen, TRUE) : nullptr;
+    if (indexes)
+        RealizePalette(target);
+    // The whole image when memory allows, else one source row at a time as
+    // a band of the destination lines that repeat it.
+    if (Ptr image = MemNewPtr(rowBytes * rows)) {
+        picfmt::MemoryToDeviceRows(view, area, rows, bits, colours.table, colours.tbits,
+                                   reinterpret_cast<uint8_t*>(image), rowBytes);
+        StretchDIBits(target, d.left, d.top, d.right - d.left, rows, 0, 0, w, rows, image, info, usage,
+                      MemoryRop(mode));
+        MemDisposePtr(&image);
+    } else if (Ptr line = MemNewPtr(rowBytes)) {
+        info->bmiHeader.biHeight = 1;
+        info->bmiHeader.biSizeImage = DWORD(rowBytes);
+        for (const picfmt::RowRun& run : picfmt::PlanRowRuns(s.bottom - s.top, rows)) {
+            picfmt::MemoryRowToDevice(view, area, run.sourceRow, bits, colours.table, colours.tbits,
+                                      reinterpret_cast<uint8_t*>(line), rowBytes);
+            StretchDIBits(target, d.left, d.top + run.firstLine, d.right - d.left, run.lines, 0, 0, w, 1, line, info,
+                          usage, MemoryRop(mode));
+        }
+        MemDisposePtr(&line);
+    }
+    if (indexes) {
+        SelectPalette(target, previous ? previous : static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), TRUE);
+        RealizePalette(target);
+    }
 }
 
 // What CopyBits and TransparentCopyBits share: the maps, the rectangles in
@@ -343,7 +379,7 @@ extern "C" void TBXAPI CopyBits(const BitMap* srcBits, const BitMap* dstBits, co
             return;
         bool monoWorld = c.dst->bmKind == kPortOffscreen && c.dstDepth == 1;
         DrawMemoryPixels(reinterpret_cast<const PixMap*>(c.src), c.s, c.target, c.d, mode, c.TargetDepth(),
-                         monoWorld);
+                         monoWorld, c.recording || c.dst->bmKind == kPortOffscreen);
         return;
     }
     if (!c.src->bmDC)

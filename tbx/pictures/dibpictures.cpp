@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -27,6 +28,24 @@ int ScreenDepth()
     int depth = GetDeviceCaps(dc, PLANES) * GetDeviceCaps(dc, BITSPIXEL);
     ReleaseDC(nullptr, dc);
     return depth;
+}
+
+// The first palette-size entries of the main device's colour list (the
+// palette size: SIZEPALETTE on palette screens, else NUMCOLORS); false
+// when there are none.
+bool ScreenColourList(picfmt::Palette& out)
+{
+    HDC dc = GetDC(nullptr);
+    int n = GetDeviceCaps(dc, (GetDeviceCaps(dc, RASTERCAPS) & RC_PALETTE) ? SIZEPALETTE : NUMCOLORS);
+    ReleaseDC(nullptr, dc);
+    GDHandle device = qdi::MainDevice();
+    Handle list = device && *device ? (*device)->gdColors : nullptr;
+    n = std::min(std::min(n, 256), list && *list ? MemHandleSize(list) / 4 : 0);
+    if (n < 1)
+        return false;
+    const uint8_t* q = reinterpret_cast<const uint8_t*>(*list);
+    out.assign(q, q + 4 * n);
+    return true;
 }
 
 }  // namespace
@@ -95,10 +114,14 @@ bool RenderMetafileToDIB(HENHMETAFILE metafile, void* dst, SInt32* size, SInt32 
     if (!metafile || !size || width <= 0 || height <= 0)
         return false;
     int depth = ScreenDepth();
-    if (depth <= 8)
-        depth = 24;  // palette screens render through a true-colour section
+    // Small screens render at their depth with the device's colours; without
+    // them, through a true-colour section.
+    picfmt::Palette colours;
+    if (depth <= 8 && !ScreenColourList(colours))
+        depth = 24;
     picfmt::DibHeader h{};
     h.size = 40, h.width = width, h.height = height, h.planes = 1, h.bitCount = uint16_t(depth);
+    h.clrUsed = h.clrImportant = uint32_t(depth <= 8 ? colours.size() / 4 : 0);
     picfmt::DibInfo info;
     if (!picfmt::GetDibInfo(h, info) || int64_t(info.headerSize) + info.imageSize > INT32_MAX)
         return false;
@@ -106,12 +129,16 @@ bool RenderMetafileToDIB(HENHMETAFILE metafile, void* dst, SInt32* size, SInt32 
     if (!dst)
         return true;
     h.sizeImage = uint32_t(info.imageSize);
+    std::vector<uint8_t> header(size_t(info.headerSize), 0);
+    std::memcpy(header.data(), &h, 40);
+    if (h.clrUsed)
+        std::memcpy(header.data() + 40, colours.data(), colours.size());
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
     ReleaseDC(nullptr, screen);
     void* bits = nullptr;
-    HBITMAP section = memory ? CreateDIBSection(memory, reinterpret_cast<BITMAPINFO*>(&h), DIB_RGB_COLORS, &bits,
-                                                nullptr, 0)
+    HBITMAP section = memory ? CreateDIBSection(memory, reinterpret_cast<BITMAPINFO*>(header.data()), DIB_RGB_COLORS,
+                                                &bits, nullptr, 0)
                              : nullptr;
     bool ok = false;
     if (section) {
@@ -125,7 +152,7 @@ bool RenderMetafileToDIB(HENHMETAFILE metafile, void* dst, SInt32* size, SInt32 
         GdiFlush();
         PlayEnhMetaFile(memory, metafile, &all);
         GdiFlush();
-        std::memcpy(dst, &h, 40);
+        std::memcpy(dst, header.data(), header.size());
         std::memcpy(static_cast<char*>(dst) + info.headerSize, bits, size_t(info.imageSize));
         SelectObject(memory, old);
         DeleteObject(section);

@@ -23,4 +23,19 @@ if(NOT STONEWYN_NATIVE_CHECK AND TARGET vnclient)
     sw_add_test(tbx_quickdraw_window LABEL TBX X11
         SOURCES "${_tbxqd_dir}/tests/window_tests.cpp" "${_tbxqd_dir}/tests/qdfixture.cpp"
         DLLS TBX LINK vnclient tbxqdcore IMPORTS user32 gdi32 MODULES VNBase)
+
+    # What QuickDraw does only on a palette screen runs on a private 8-bit
+    # display: as sw_add_test, with that display's runner.
+    set(_t tbx_quickdraw_palettedisplay)
+    add_executable(${_t} "${_tbxqd_dir}/tests/palettedisplay_tests.cpp" "${_tbxqd_dir}/tests/qdfixture.cpp")
+    _sw_common(${_t})
+    target_compile_options(${_t} PRIVATE ${SW_TEST_UNDEFS})
+    set_target_properties(${_t} PROPERTIES SUFFIX ".exe" RUNTIME_OUTPUT_DIRECTORY "${SW_BIN_DIR}"
+        CROSSCOMPILING_EMULATOR "/bin/sh;${_tbxqd_dir}/tests/on8bitdisplay.sh;${CMAKE_SOURCE_DIR};${CMAKE_BINARY_DIR}")
+    target_link_options(${_t} PRIVATE -mconsole)
+    _sw_link(${_t} LINK swtest vnclient tbxqdcore ${SW_GTEST_LIBS} DLLS TBX IMPORTS user32 gdi32 advapi32)
+    add_dependencies(${_t} VNBase)
+    set_property(GLOBAL APPEND PROPERTY SW_WINE_TESTS ${_t})
+    gtest_discover_tests(${_t} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES DISCOVERY_TIMEOUT 120
+        PROPERTIES LABELS TBX TIMEOUT ${SW_TEST_TIMEOUT} RESOURCE_LOCK x11display8)
 endif()

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "client.h"
+#include "pictures/format/colortables.h"
 #include "include/emulation.h"
 #include "include/resources.h"
 #include "include/windowmgr.h"
@@ -118,7 +119,118 @@ CTabHandle DeviceTable()
     return reinterpret_cast<CTabHandle>((*(*device)->gdPMap)->pmTable);
 }
 
+// Makes `h` hold `size` bytes: a new cleared handle, or the old one resized.
+bool SizeHandle(Handle& h, SInt32 size)
+{
+    if (h)
+        return MemSetHandleSize(h, size) != nullptr;
+    h = qdi::NewClearHandle(size);
+    return h != nullptr;
+}
+
+void FreeDeviceTables(GDHandle device)
+{
+    GDPtr d = *device;
+    if (d->gdPalette)
+        DeleteObject(d->gdPalette);
+    d->gdPalette = nullptr;
+    qdi::DisposeHandleOnly(d->gdColors);
+    d->gdColors = nullptr;
+    qdi::DisposeHandleOnly(d->gdITable);
+    d->gdITable = nullptr;
+    if (d->gdPMap) {
+        qdi::DisposeHandleOnly((*d->gdPMap)->pmTable);
+        (*d->gdPMap)->pmTable = nullptr;
+    }
+}
+
+// The screen's N colours: its system palette, or a stand-in of the same size.
+void ScreenColours(HDC screen, std::vector<PALETTEENTRY>& entries)
+{
+    size_t n = entries.size();
+    if (screen && GetSystemPaletteEntries(screen, 0, UINT(n), entries.data()) == n)
+        return;
+    picfmt::Palette stand = picfmt::StandardPalette(n == 2 ? 1 : n == 16 ? 4 : 8);
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t* q = i * 4 < stand.size() ? stand.data() + i * 4 : nullptr;
+        entries[i] = q ? PALETTEENTRY{q[2], q[1], q[0], 0} : PALETTEENTRY{0, 0, 0, 0};
+    }
+}
+
+bool FillDeviceTables(GDHandle device, int n)
+{
+    HDC screen = GetDC(nullptr);
+    std::vector<PALETTEENTRY> entries(size_t(n), PALETTEENTRY{});
+    ScreenColours(screen, entries);
+    if (screen)
+        ReleaseDC(nullptr, screen);
+    Handle table = (*(*device)->gdPMap)->pmTable, colours = (*device)->gdColors, inverse = (*device)->gdITable;
+    bool sized = SizeHandle(table, SInt32(offsetof(ColorTable, ctTable) + sizeof(ColorSpec) * size_t(n)));
+    (*(*device)->gdPMap)->pmTable = table;
+    sized = sized && SizeHandle(inverse, 6 + 4096 + 2);
+    (*device)->gdITable = inverse;
+    sized = sized && SizeHandle(colours, SInt32(4 * n));
+    (*device)->gdColors = colours;
+    if (!sized)
+        return false;
+
+    CTabPtr ct = reinterpret_cast<CTabPtr>(*table);
+    ct->ctSeed = GetCTSeed();
+    ct->ctFlags = SInt16(0x8000);
+    ct->ctSize = SInt16(n - 1);
+    uint8_t* quads = reinterpret_cast<uint8_t*>(*colours);
+    for (int i = 0; i < n; ++i) {
+        const PALETTEENTRY& e = entries[size_t(i)];
+        ct->ctTable[i].value = 0;
+        ct->ctTable[i].rgb = {UInt16(e.peRed << 8), UInt16(e.peGreen << 8), UInt16(e.peBlue << 8)};
+        quads[4 * i] = e.peBlue, quads[4 * i + 1] = e.peGreen, quads[4 * i + 2] = e.peRed, quads[4 * i + 3] = 0;
+    }
+
+    std::vector<char> buffer(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY) * size_t(n));
+    auto* log = reinterpret_cast<LOGPALETTE*>(buffer.data());
+    log->palVersion = 0x300;
+    log->palNumEntries = WORD(n);
+    std::memcpy(log->palPalEntry, entries.data(), sizeof(PALETTEENTRY) * size_t(n));
+    HPALETTE& palette = (*device)->gdPalette;
+    if (!palette)
+        palette = CreatePalette(log);
+    else if (!ResizePalette(palette, UINT(n)) || !SetPaletteEntries(palette, 0, UINT(n), log->palPalEntry))
+        return false;
+    if (!palette)
+        return false;
+
+    std::vector<uint8_t> cells;
+    if (!picfmt::BuildInverseTable(quads, n, 4, cells))
+        return false;
+    const SInt16 head[3] = {0, 0, 4};  // the third word is the resolution
+    std::memcpy(*inverse, head, sizeof head);
+    std::memcpy(*inverse + 6, cells.data(), cells.size());
+    return true;
+}
+
 }  // namespace
+
+namespace qdi {
+
+void RebuildDeviceTables()
+{
+    ComputeHead();
+    GDHandle device = MainDevice();
+    if (!device || !*device || !(*device)->gdPMap)
+        return;
+    const SInt32* caps = (*device)->gdCaps;
+    if (caps[kCapPlanes] * caps[kCapBitsPixel] > 8)
+        return;
+    int n = PaletteDisplay() ? caps[kCapSizePalette] : caps[kCapNumColors] > 0 ? caps[kCapNumColors] : caps[kCapNumReserved];
+    // The inverse table holds byte indexes.
+    n = std::min(n, 256);
+    if (n < 1)
+        return;
+    if (!FillDeviceTables(device, n))
+        FreeDeviceTables(device);
+}
+
+}  // namespace qdi
 
 extern "C" PaletteHandle TBXAPI NewPalette(SInt16 entries, CTabHandle srcColors, SInt16 srcUsage,
                                            SInt16 srcTolerance)

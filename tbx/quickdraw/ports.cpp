@@ -247,6 +247,7 @@ extern "C" void TBXAPI InitGraf(void*)
     qd.thePort = nullptr;
     ClientRect(TbxMainWindow(), &qd.screenBits.bounds);
     RefreshMainDevice();
+    qdi::RebuildDeviceTables();
 
     GrafPtr desk = TbxDeskPort();
     std::memset(g_deskStorage, 0, sizeof g_deskStorage);

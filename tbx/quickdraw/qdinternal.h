@@ -100,5 +100,9 @@ void PolyLine(GrafPtr port, SInt16 h, SInt16 v);
 void StartQuickDraw();
 void EndQuickDraw();
 GDHandle MainDevice();
+// The fixed palette head and, on screens of 8 bits or fewer, the main
+// device's colour table, colour list, palette and inverse table; run at
+// start and after a system palette change.
+void RebuildDeviceTables();
 
 }  // namespace qdi

@@ -1,6 +1,6 @@
 # layout: the Win32-free line-breaking rules of the edit window, compiled
 # into TBX with the other sources and tested natively under the sanitizers.
-sw_add_pure(tbxtelayout SOURCES "${CMAKE_CURRENT_LIST_DIR}/telayout_lines.cpp")
+sw_add_pure(tbxtelayout SOURCES "${CMAKE_CURRENT_LIST_DIR}/telayout_lines.cpp" "${CMAKE_CURRENT_LIST_DIR}/telayout_rtl.cpp")
 target_include_directories(tbxtelayout PUBLIC "${CMAKE_CURRENT_LIST_DIR}")
 sw_add_test(tbx_telayout_lines PURE LABEL TBX
     SOURCES "${CMAKE_CURRENT_LIST_DIR}/tests/telayout_lines_tests.cpp" LINK tbxtelayout)

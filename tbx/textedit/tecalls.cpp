@@ -113,6 +113,14 @@ void UpdateFieldFont(TEHandle hTE, HWND field)
 
 bool CopySelection(TEHandle hTE);
 
+// The field's system edit control takes control characters as commands
+// (3, Enter here, copies; 22 pastes, 24 cuts, 26 undoes) and none of them
+// as text: only backspace and the line ends edit the field.
+bool CommandLikeCharacter(UInt16 character)
+{
+    return character < 32 && character != 8 && character != 10 && character != 13;
+}
+
 }  // namespace
 
 extern "C" {
@@ -347,7 +355,7 @@ void TBXAPI TEKey(SInt16 key, TEHandle hTE)
     if (!data) {
         if (character == 127)
             SendMessageA(w, WM_CLEAR, 0, 0);
-        else if (character != 9)
+        else if (character != 9 && !CommandLikeCharacter(character))
             SendMessageA(w, kMsgNone, character, length);
         return;
     }

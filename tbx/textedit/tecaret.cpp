@@ -4,6 +4,7 @@
 #include "tecaret.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "telayout.h"
 #include "telayout_lines.h"
@@ -97,6 +98,21 @@ SInt32 PointToOffset(HWND window, TEWindowData* data, POINT pt, bool setAffinity
         } lead;
         SInt32 before = start;
         SInt32 beforeWidth = telayout::PieceWidth(wdc.dc(), data, line, 0);
+        if (telayout::RightToLeft()) {
+            // Right to left the positions do not grow with the offset: the
+            // boundary placed nearest to x over the whole line.
+            result = start;
+            SInt32 best = std::abs(beforeWidth - x);
+            while (before < end) {
+                before = tel::NextChar(text, before, end, lead);
+                const SInt32 distance = std::abs(telayout::PieceWidth(wdc.dc(), data, line, before - start) - x);
+                if (distance < best) {
+                    best = distance;
+                    result = before;
+                }
+            }
+            before = end;
+        }
         while (before < end) {
             const SInt32 next = tel::NextChar(text, before, end, lead);
             const SInt32 width = telayout::PieceWidth(wdc.dc(), data, line, next - start);

@@ -11,6 +11,7 @@
 #include "include/text.h"
 #include "tecaret.h"
 #include "telayout_lines.h"
+#include "telayout_rtl.h"
 
 namespace {
 
@@ -134,6 +135,12 @@ SInt32 PlainWidth(HDC dc, TEWindowData* data, SInt32 lineStart, SInt32 count) {
     const char* text = *r->hText + lineStart;
     TEXTMETRICA tm = {};
     GetTextMetricsA(dc, &tm);
+    if (g_rightToLeft) {
+        GCP_RESULTSA none = {};
+        none.lStructSize = sizeof none;
+        const DWORD extent = GetCharacterPlacementA(dc, text, count, 0, &none, GetFontLanguageInfo(dc) & FLI_MASK);
+        return SInt32(LOWORD(extent)) - tm.tmOverhang;
+    }
     if (r->just == teJustLeft) {
         const DWORD extent = GetTabbedTextExtentA(dc, text, count, INT(data->tabCount),
                                                   reinterpret_cast<const INT*>(data->tabStops));
@@ -144,10 +151,45 @@ SInt32 PlainWidth(HDC dc, TEWindowData* data, SInt32 lineStart, SInt32 count) {
     return size.cx - tm.tmOverhang;
 }
 
+bool PlaceLine(HDC dc, TEWindowData* data, SInt32 line, tel::Placement& placement) {
+    TERec* r = Rec(data);
+    if (line < 0 || line >= r->nLines) return false;
+    const SInt32 start = r->lineStarts[line];
+    const SInt32 count = VisibleEnd(r, line) - start;
+    placement = tel::Placement{};
+    if (count <= 0) return true;
+    std::vector<INT> caret(size_t(count), 0), dx(size_t(count), 0);
+    std::vector<UINT> order(size_t(count), 0);
+    std::vector<char> classes(size_t(count), 0);
+    std::vector<WCHAR> ids(size_t(count), 0);
+    GCP_RESULTSA results = {};
+    results.lStructSize = sizeof results;
+    results.lpCaretPos = caret.data();
+    results.lpDx = dx.data();
+    results.lpOrder = order.data();
+    results.lpClass = classes.data();
+    results.lpGlyphs = ids.data();
+    results.nGlyphs = UINT(count);
+    if (!GetCharacterPlacementA(dc, *r->hText + start, count, 0, &results, GetFontLanguageInfo(dc) & FLI_MASK))
+        return false;
+    placement.caret.assign(caret.begin(), caret.end());
+    placement.advance.assign(dx.begin(), dx.end());
+    placement.order.assign(order.begin(), order.end());
+    for (char c : classes) placement.classes.push_back(uint8_t(c));
+    placement.glyphs.assign(ids.begin(), ids.end());
+    return true;
+}
+
 SInt32 PieceWidth(HDC dc, TEWindowData* data, SInt32 line, SInt32 count) {
     TERec* r = Rec(data);
     const SInt32 start = line >= 0 && line < r->nLines ? r->lineStarts[line] : r->teLength;
-    const SInt32 width = PlainWidth(dc, data, start, count);
+    SInt32 width = 0;
+    if (!g_rightToLeft) {
+        width = PlainWidth(dc, data, start, count);
+    } else {
+        tel::Placement placement;
+        if (PlaceLine(dc, data, line, placement)) width = tel::PlacedPosition(placement, count);
+    }
     if (r->just == teJustLeft) return width;
     // free = overhang + destRect's width - plain extent of the visible text
     TEXTMETRICA tm = {};

@@ -7,6 +7,10 @@
 
 #include "tewindow.h"
 
+namespace tel {
+struct Placement;
+}
+
 // Chooses the window's font from the record (the shared large and small
 // fonts or MakeFont), keeps it with its metrics in the private block and
 // selects it into dc; dc may be null (metrics through a screen DC).
@@ -61,6 +65,9 @@ SInt32 PlainWidth(HDC dc, TEWindowData* data, SInt32 lineStart, SInt32 count);
 // The same from the start of line `line` plus the line's alignment offset
 // (where the caret and the mouse meet the text).
 SInt32 PieceWidth(HDC dc, TEWindowData* data, SInt32 line, SInt32 count);
+// Right-to-left mode: the character placement of the line's visible
+// text; false when GDI gives none.
+bool PlaceLine(HDC dc, TEWindowData* data, SInt32 line, tel::Placement& placement);
 // End of the line's visible text (without its CR and LF).
 SInt32 VisibleEnd(TERec* record, SInt32 line);
 // Top of line i's band in window coordinates (may exceed 16 bits).

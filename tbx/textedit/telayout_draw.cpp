@@ -7,6 +7,7 @@
 #include "quickdraw/qdinternal.h"
 #include "tecaret.h"
 #include "telayout.h"
+#include "telayout_rtl.h"
 
 namespace {
 
@@ -57,6 +58,40 @@ void ClipToPort(HDC dc, TERec* r) {
     DeleteObject(clip);
 }
 
+// A right-to-left line: GDI lays the whole line out from its right end;
+// the selected characters [selFrom, selTo) of it are then drawn again,
+// glyph by glyph, where the character placement puts them.
+void DrawRightToLeft(HWND, TEWindowData* data, HDC dc, SInt32 line, SInt32 right, SInt32 bottom,
+                     const Colours& normal, const Colours& highlight, SInt32 selFrom, SInt32 selTo) {
+    TERec* r = Rec(data);
+    const SInt32 start = r->lineStarts[line];
+    const SInt32 count = telayout::VisibleEnd(r, line) - start;
+    SetTextColor(dc, normal.text);
+    SetBkColor(dc, normal.back);
+    SetTextAlign(dc, TA_RIGHT | TA_RTLREADING | TA_BOTTOM | TA_UPDATECP);
+    POINT oldPos = {};
+    MoveToEx(dc, right, bottom, &oldPos);
+    TextOutA(dc, 0, 0, *r->hText + start, count);
+    MoveToEx(dc, oldPos.x, oldPos.y, nullptr);
+    if (selFrom >= selTo) return;
+
+    tel::Placement placement;
+    if (!telayout::PlaceLine(dc, data, line, placement)) return;
+    const std::vector<uint16_t>& glyphs = placement.glyphs;
+    const std::vector<SInt32> lefts = tel::GlyphLefts(placement);
+    SInt32 lineWidth = 0;
+    for (SInt32 advance : placement.advance) lineWidth += advance;
+    const SInt32 left = right - lineWidth;
+    SetTextColor(dc, highlight.text);
+    SetBkColor(dc, highlight.back);
+    SetTextAlign(dc, TA_LEFT | TA_BOTTOM | TA_NOUPDATECP);
+    for (SInt32 i = std::max<SInt32>(selFrom, 0); i < std::min(selTo, count); ++i) {
+        const UINT at = placement.order[size_t(i)] < glyphs.size() ? placement.order[size_t(i)] : UINT(i);
+        ExtTextOutA(dc, left + lefts[size_t(i)], bottom, ETO_GLYPH_INDEX | ETO_OPAQUE, nullptr,
+                    reinterpret_cast<LPCSTR>(&glyphs[at]), 1, nullptr);
+    }
+}
+
 }  // namespace
 
 void TEDrawLine(HWND window, TEWindowData* data, HDC dc, SInt32 line) {
@@ -93,7 +128,23 @@ void TEDrawLine(HWND window, TEWindowData* data, HDC dc, SInt32 line) {
     const int oldMode = SetBkMode(dc, OPAQUE);
     const COLORREF oldText = GetTextColor(dc);
     const COLORREF oldBack = GetBkColor(dc);
+    // Port colours may be palette colours: the screen's palette is in the
+    // DC while the text is drawn.
+    HPALETTE oldPalette = nullptr;
+    if (HPALETTE screen = GetScreenDevicePalette()) {
+        oldPalette = SelectPalette(dc, screen, FALSE);
+        RealizePalette(dc);
+    }
     const char* text = *r->hText;
+    if (telayout::RightToLeft()) {
+        DrawRightToLeft(window, data, dc, line, x + width, bottom, normal, highlight, selA - start, selB - start);
+        if (oldPalette) SelectPalette(dc, oldPalette, FALSE);
+        SetTextColor(dc, oldText);
+        SetBkColor(dc, oldBack);
+        SetBkMode(dc, oldMode);
+        SetTextAlign(dc, oldAlign);
+        return;
+    }
     struct Segment { SInt32 from, to; const Colours* colours; };
     const Segment segments[] = {{start, selA, &normal}, {selA, selB, &highlight}, {selB, end, &normal}};
     for (const Segment& s : segments) {
@@ -115,6 +166,7 @@ void TEDrawLine(HWND window, TEWindowData* data, HDC dc, SInt32 line) {
             TextOutA(dc, x + prefix.cx, bottom, text + s.from, s.to - s.from);
         }
     }
+    if (oldPalette) SelectPalette(dc, oldPalette, FALSE);
     SetTextColor(dc, oldText);
     SetBkColor(dc, oldBack);
     SetBkMode(dc, oldMode);

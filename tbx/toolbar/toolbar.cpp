@@ -12,6 +12,7 @@
 #include "include/statusbar.h"
 #include "include/toolbar.h"
 #include "include/windowmgr.h"
+#include "toolbar/barimages.h"
 #include "toolbar/barstate.h"
 
 // Creation of the toolbar, its images and buttons, the button states that
@@ -27,6 +28,7 @@ constexpr ResType kDefaultsType = FourCC("TBDS");
 constexpr ResType kVersionType = FourCC("MVER");
 constexpr SInt16 kListId = 1000;
 constexpr int kImageBase = 31000;
+constexpr int kMenuImageSize = 16;  // images side by side in a strip
 
 using MessageHook = bool (*)(HWND, UINT, WPARAM, LPARAM, LRESULT*);
 MessageHook g_previousFrame = nullptr;
@@ -118,40 +120,123 @@ void LoadAddOnImages()
     }
 }
 
-// Light grey as the display stores it becomes the button face.
-HBITMAP WithButtonFace(HBITMAP source)
+}  // namespace
+
+HBITMAP TbxToolbarImageStrip(SInt16 menu, SInt16 index, int* left)
 {
-    BITMAP bm = {};
-    if (!GetObjectA(source, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0)
-        return nullptr;
-    HDC screen = GetDC(nullptr);
+    BarState& b = Bars();
+    for (size_t i = b.builtInImages; i < b.images.size(); ++i) {
+        const ImageEntry& e = b.images[i];
+        if (e.menu != menu || index < 0 || index >= e.count)
+            continue;
+        HBITMAP strip = b.addOnBitmaps[i - b.builtInImages];
+        BITMAP info = {};
+        if (!strip || !GetObjectA(strip, sizeof info, &info) || (index + 1) * kMenuImageSize > info.bmWidth)
+            return nullptr;
+        *left = index * kMenuImageSize;
+        return strip;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// Light grey as the display stores it (what SetPixel keeps of it in a
+// screen-compatible bitmap).
+COLORREF DisplayGrey(HDC screen)
+{
     HBITMAP probe = CreateCompatibleBitmap(screen, 1, 1);
     HDC dc = CreateCompatibleDC(screen);
     HGDIOBJ old = SelectObject(dc, probe);
     COLORREF grey = SetPixel(dc, 0, 0, RGB(192, 192, 192));
     SelectObject(dc, old);
+    DeleteDC(dc);
     DeleteObject(probe);
+    return grey;
+}
+
+// A strip with a colour table keeps its depth: only the table's light grey
+// entries become the button face.
+HBITMAP FacedColourTable(HDC dc, HBITMAP source, const DIBSECTION& dib, COLORREF grey)
+{
+    int bits = dib.dsBmih.biBitCount;
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colours[256];
+    } info = {};
+    HGDIOBJ old = SelectObject(dc, source);
+    UINT colours = GetDIBColorTable(dc, 0, 1u << bits, info.colours);
+    SelectObject(dc, old);
+    if (!colours || !dib.dsBm.bmBits)
+        return nullptr;
+    COLORREF face = GetSysColor(COLOR_BTNFACE);
+    for (UINT i = 0; i < colours; ++i) {
+        RGBQUAD& c = info.colours[i];
+        if (RGB(c.rgbRed, c.rgbGreen, c.rgbBlue) == grey)
+            c = {GetBValue(face), GetGValue(face), GetRValue(face), 0};
+    }
+    info.header = dib.dsBmih;
+    info.header.biSize = sizeof info.header;
+    info.header.biCompression = BI_RGB;
+    info.header.biClrUsed = colours;
+    info.header.biClrImportant = 0;
+    size_t stride = ((size_t(dib.dsBm.bmWidth) * size_t(bits) + 31) / 32) * 4;
+    void* pixels = nullptr;
+    HBITMAP result = CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &pixels, nullptr, 0);
+    if (result && pixels) {
+        GdiFlush();
+        std::memcpy(pixels, dib.dsBm.bmBits, stride * size_t(dib.dsBm.bmHeight));
+    }
+    return result;
+}
+
+// Deeper strips are read as 24-bit pixels; the light grey ones become the
+// button face.
+HBITMAP FacedPixels(HDC dc, HBITMAP source, const BITMAP& bm, COLORREF grey)
+{
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = bm.bmWidth;
     info.bmiHeader.biHeight = bm.bmHeight;
     info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    std::vector<DWORD> pixels(size_t(bm.bmWidth) * size_t(bm.bmHeight));
-    HBITMAP result = nullptr;
-    if (GetDIBits(dc, source, 0, UINT(bm.bmHeight), pixels.data(), &info, DIB_RGB_COLORS)) {
-        COLORREF face = GetSysColor(COLOR_BTNFACE);
-        DWORD greyPixel = DWORD(GetRValue(grey)) << 16 | DWORD(GetGValue(grey)) << 8 | GetBValue(grey);
-        DWORD facePixel = DWORD(GetRValue(face)) << 16 | DWORD(GetGValue(face)) << 8 | GetBValue(face);
-        for (DWORD& p : pixels)
-            if ((p & 0xFFFFFF) == greyPixel)
-                p = facePixel;
-        result = CreateCompatibleBitmap(screen, bm.bmWidth, bm.bmHeight);
-        if (result && !SetDIBits(dc, result, 0, UINT(bm.bmHeight), pixels.data(), &info, DIB_RGB_COLORS)) {
-            DeleteObject(result);
-            result = nullptr;
+    info.bmiHeader.biBitCount = 24;
+    size_t stride = ((size_t(bm.bmWidth) * 3 + 3) / 4) * 4;
+    std::vector<BYTE> pixels(stride * size_t(bm.bmHeight));
+    if (!GetDIBits(dc, source, 0, UINT(bm.bmHeight), pixels.data(), &info, DIB_RGB_COLORS))
+        return nullptr;
+    COLORREF face = GetSysColor(COLOR_BTNFACE);
+    for (size_t row = 0; row < size_t(bm.bmHeight); ++row)
+        for (size_t x = 0; x < size_t(bm.bmWidth); ++x) {
+            BYTE* p = &pixels[row * stride + x * 3];  // blue, green, red
+            if (RGB(p[2], p[1], p[0]) == grey) {
+                p[0] = GetBValue(face);
+                p[1] = GetGValue(face);
+                p[2] = GetRValue(face);
+            }
         }
+    void* bits = nullptr;
+    HBITMAP result = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (result && bits) {
+        GdiFlush();
+        std::memcpy(bits, pixels.data(), pixels.size());
     }
+    return result;
+}
+
+// A copy of the strip whose light grey, as the display renders it, is the
+// button face; the source stays as it is.
+HBITMAP WithButtonFace(HBITMAP source)
+{
+    DIBSECTION dib = {};
+    int size = GetObjectA(source, sizeof dib, &dib);
+    if (size < int(sizeof(BITMAP)) || dib.dsBm.bmWidth <= 0 || dib.dsBm.bmHeight <= 0)
+        return nullptr;
+    HDC screen = GetDC(nullptr);
+    COLORREF grey = DisplayGrey(screen);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP result = size == int(sizeof dib) && dib.dsBmih.biBitCount <= 8
+                         ? FacedColourTable(dc, source, dib, grey)
+                         : FacedPixels(dc, source, dib.dsBm, grey);
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
     return result;
@@ -175,10 +260,11 @@ void LoadToolbarImages()
         ImageEntry& e = b.images[i];
         e.first = -1;
         if (i < b.builtInImages) {
+            // A DIB section keeps the strip's colour table, if it has one.
             HRSRC found = nullptr;
             HMODULE module = SearchWinResource(MAKEINTRESOURCEA(kImageBase + e.menu), RT_BITMAP, &found);
             HBITMAP strip = found ? static_cast<HBITMAP>(LoadImageA(module, MAKEINTRESOURCEA(kImageBase + e.menu),
-                                                                     IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR))
+                                                                     IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION))
                                   : nullptr;
             e.first = AddImages(strip, e.count);
             if (strip)

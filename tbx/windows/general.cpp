@@ -1,9 +1,11 @@
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "events/events_internal.h"
 #include "include/appinterface.h"
+#include "include/dialogs.h"
 #include "include/emulation.h"
 #include "include/events.h"
 #include "quickdraw/qdinternal.h"
@@ -163,30 +165,62 @@ void DrawCloseBox(HWND w, HDC dc, bool pressed)
         DrawFrameControl(dc, &box, DFC_CAPTION, DFCS_CAPTIONCLOSE | (pressed ? DFCS_PUSHED : 0));
 }
 
-void DrawTbxFrame(HWND w, HRGN clip)
+// The text of the dialog's caption item ("#R" of its title), "" when it
+// names none.
+static std::string CaptionItemText(HWND w, const WindowRecord* record)
 {
-    WindowRecord* record = Peek(GetWindowPtr(w));
-    SInt16 procID = GetWindowProcID(w);
-    if (!record || !IsTbxFramed(procID))
+    if (record->windowKind != dialogKind)
+        return std::string();
+    int item = reinterpret_cast<const DialogRecord*>(record)->titleItems & 0xFF;
+    HWND source = item ? GetDlgItem(w, item) : nullptr;
+    if (!source)
+        return std::string();
+    char text[256] = {};
+    SendMessageA(source, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    return TbxExpandParamText(text);
+}
+
+// The caption item's text at the right of a dialog's title bar, clear of
+// the caption buttons.
+static void DrawCaptionItem(HWND w, HDC dc, const WindowRecord* record, const RECT& client)
+{
+    std::string text = CaptionItemText(w, record);
+    if (text.empty())
         return;
-    HDC dc = GetWindowDC(w);
-    if (!dc)
+    RECT bar = {client.left - 3, client.top - 3 - GetSystemMetrics(SM_CYCAPTION) + 1, client.right + 3,
+                client.top - 3};
+    LONG style = GetWindowLongA(w, GWL_STYLE);
+    int buttons = 0;
+    if (style & WS_SYSMENU)
+        ++buttons;
+    if (GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_CONTEXTHELP)
+        ++buttons;
+    bar.right -= buttons * GetSystemMetrics(SM_CXSIZE) + 4;
+    if (bar.right <= bar.left)
         return;
+    LOGFONTA logFont = {};
+    HFONT font = SystemParametersInfoA(SPI_GETICONTITLELOGFONT, sizeof logFont, &logFont, 0)
+                     ? CreateFontIndirectA(&logFont)
+                     : nullptr;
+    HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(record->hilited ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+    DrawTextA(dc, text.c_str(), -1, &bar, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
+    SelectObject(dc, old);
+    if (font)
+        DeleteObject(font);
+}
+
+// The frame on a device context whose origin is the window's top-left
+// corner.
+static void DrawTbxFrameOn(HWND w, HDC dc, const WindowRecord* record, SInt16 procID)
+{
     RECT outer, client;
     GetWindowRect(w, &outer);
     GetClientRect(w, &client);
     MapWindowPoints(w, nullptr, reinterpret_cast<POINT*>(&client), 2);
     OffsetRect(&client, -outer.left, -outer.top);
     OffsetRect(&outer, -outer.left, -outer.top);
-    if (clip && clip != HRGN(1)) {
-        HRGN local = CreateRectRgn(0, 0, 0, 0);
-        CombineRgn(local, clip, nullptr, RGN_COPY);
-        RECT screen;
-        GetWindowRect(w, &screen);
-        OffsetRgn(local, -screen.left, -screen.top);
-        ExtSelectClipRgn(dc, local, RGN_AND);
-        DeleteObject(local);
-    }
     bool active = record->hilited != 0;
     if (IsDialogFramed(procID)) {
         RECT border = client;
@@ -197,25 +231,48 @@ void DrawTbxFrame(HWND w, HRGN clip)
         FillRgn(dc, ring, GetSysColorBrush(COLOR_BTNFACE));
         DeleteObject(ring);
         DeleteObject(inner);
-    } else {
-        FrameRect(dc, &outer, GetSysColorBrush(active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER));
-        int strip = State().smallCaption;
-        RECT bar = IsTopStrip(procID) ? RECT{1, 1, outer.right - 1, 1 + strip} : RECT{1, 1, 1 + strip, outer.bottom - 1};
-        FillRect(dc, &bar, GetSysColorBrush(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
-        if (record->goAwayFlag)
-            DrawCloseBox(w, dc, false);
-        char title[256] = {};
-        GetWindowTextA(w, title, sizeof title);
-        if (title[0] && IsTopStrip(procID)) {
-            RECT text = bar;
-            text.left += 2;
-            SetBkMode(dc, TRANSPARENT);
-            SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
-            HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-            DrawTextA(dc, title, -1, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
-            SelectObject(dc, old);
-        }
+        if (procID == 5 || procID == 6)
+            DrawCaptionItem(w, dc, record, client);
+        return;
     }
+    FrameRect(dc, &outer, GetSysColorBrush(active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER));
+    int strip = State().smallCaption;
+    RECT bar = IsTopStrip(procID) ? RECT{1, 1, outer.right - 1, 1 + strip} : RECT{1, 1, 1 + strip, outer.bottom - 1};
+    FillRect(dc, &bar, GetSysColorBrush(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+    if (record->goAwayFlag)
+        DrawCloseBox(w, dc, false);
+    char title[256] = {};
+    GetWindowTextA(w, title, sizeof title);
+    if (title[0] && IsTopStrip(procID)) {
+        RECT text = bar;
+        text.left += 2;
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+        HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+        DrawTextA(dc, title, -1, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+        SelectObject(dc, old);
+    }
+}
+
+void DrawTbxFrame(HWND w, HRGN clip)
+{
+    WindowRecord* record = Peek(GetWindowPtr(w));
+    SInt16 procID = GetWindowProcID(w);
+    if (!record || !IsTbxFramed(procID))
+        return;
+    HDC dc = GetWindowDC(w);
+    if (!dc)
+        return;
+    if (clip && clip != HRGN(1)) {
+        HRGN local = CreateRectRgn(0, 0, 0, 0);
+        CombineRgn(local, clip, nullptr, RGN_COPY);
+        RECT screen;
+        GetWindowRect(w, &screen);
+        OffsetRgn(local, -screen.left, -screen.top);
+        ExtSelectClipRgn(dc, local, RGN_AND);
+        DeleteObject(local);
+    }
+    DrawTbxFrameOn(w, dc, record, procID);
     ReleaseDC(w, dc);
 }
 
@@ -445,6 +502,12 @@ bool GeneralMessage(HWND w, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result)
     case WM_NCPAINT:
         *result = DefWindowProcA(w, msg, wp, lp);
         DrawTbxFrame(w, reinterpret_cast<HRGN>(wp));
+        return true;
+    case WM_PRINT:
+        // A picture of the window (PrintWindow) shows TBX's frame too.
+        *result = DefWindowProcA(w, msg, wp, lp);
+        if ((lp & PRF_NONCLIENT) && wp && record && IsTbxFramed(procID))
+            DrawTbxFrameOn(w, reinterpret_cast<HDC>(wp), record, procID);
         return true;
     case WM_SETTEXT:
         *result = DefWindowProcA(w, msg, wp, lp);

@@ -1,4 +1,5 @@
 #include "include/appinterface.h"
+#include "include/dialogs.h"
 #include "include/emulation.h"
 #include "include/windowmgr.h"
 #include "windows/windows_internal.h"
@@ -323,6 +324,7 @@ void DialogOpens(HWND window)
     }
     sysDlgOpen = IsDialogClass(window) ? 0 : 1;
     s.stack[s.depth].window = window;
+    SetInitialDialogFocus(window);
     if (s.depth == 0) {
         ModalState(1);
         if (hFrameWnd)

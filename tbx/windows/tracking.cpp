@@ -280,6 +280,34 @@ extern "C" Boolean TBXAPI TrackGoAway(WindowPtr window, Point)
     return PtInRect(&box, p) ? 1 : 0;
 }
 
+namespace {
+
+// The press was seen by Windows' hit test at this very point: its code
+// tells the part, and the tested window wins over its own children.
+SInt16 FindByHitTest(Point thePoint, HWND tested, LRESULT code, WindowPtr* whichWindow)
+{
+    if (code == HTMENU || code == HTHSCROLL || code == HTVSCROLL)
+        return inDesk;
+    POINT p = {thePoint.h, thePoint.v};
+    ClientToScreen(hMainWnd, &p);
+    HWND h = WindowFromPoint(p);
+    DWORD process = 0;
+    if (h)
+        GetWindowThreadProcessId(h, &process);
+    if (!h || process != GetCurrentProcessId())
+        return inDesk;
+    if (tested && IsChild(tested, h))
+        h = tested;
+    WindowPtr found = GetWindowPtr(h);
+    if (!found)
+        return inDesk;
+    if (whichWindow)
+        *whichWindow = found;
+    return code == HTCLIENT ? inContent : code == HTCAPTION ? inDrag : inDesk;
+}
+
+}  // namespace
+
 extern "C" SInt16 TBXAPI MFindWindow(Point thePoint, WindowPtr* whichWindow)
 {
     if (whichWindow)
@@ -293,8 +321,10 @@ extern "C" SInt16 TBXAPI MFindWindow(Point thePoint, WindowPtr* whichWindow)
             *whichWindow = GetWindowPtr(recorded);
         return parts[action];
     }
-    // A control that holds the mouse: the click belongs to its window.
     const tbxev::EventState& events = tbxev::State();
+    if (hMainWnd && thePoint.h == events.lastHitPoint.h && thePoint.v == events.lastHitPoint.v)
+        return FindByHitTest(thePoint, events.lastHitWindow, events.lastHitTest, whichWindow);
+    // A control that holds the mouse: the click belongs to its window.
     if (events.hangState && events.hangControl) {
         ControlHandle control = reinterpret_cast<ControlHandle>(events.hangControl);
         WindowPtr owner = *control ? static_cast<WindowPtr>((*control)->contrlOwner) : nullptr;

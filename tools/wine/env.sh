@@ -1,7 +1,8 @@
 # Wine environment of the project: sourced by ./run, ./test and the test
 # runner.  sw_wine_env BUILD_DIR DRIVER  (DRIVER: null or x11)
 # sets WINEPREFIX to the project's own prefix for that graphics driver and
-# makes the prefix on first use.
+# makes the prefix on first use.  (x11-8: the X11 driver in a prefix of its
+# own, for programs run on an 8-bit palette display.)
 
 sw_wine_env() {
     sw_build_dir=$1
@@ -9,6 +10,7 @@ sw_wine_env() {
     case $sw_driver in
         null) WINEPREFIX="$sw_build_dir/wineprefix" ;;
         x11)  WINEPREFIX="$sw_build_dir/wineprefix-x11" ;;
+        x11-8) WINEPREFIX="$sw_build_dir/wineprefix-x11-8"; sw_driver=x11 ;;
         *) echo "unknown Wine graphics driver: $sw_driver" >&2; return 1 ;;
     esac
     export WINEPREFIX

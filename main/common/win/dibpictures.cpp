@@ -85,6 +85,21 @@ Ptr PixMap32ToDIB24(PixMapHandle pixMap, int32_t* rowStride)
     return block;
 }
 
+PicHandle NewDIBPicture32(int32_t width, int32_t height, int16_t headerMode)
+{
+    const int64_t size = int64_t(width) * height * 4 + sizeof(Picture) + 40;
+    if (width <= 0 || height <= 0 || size > INT32_MAX)
+        return nullptr;
+    Handle h = MemNewHandle(int32_t(size), 2);
+    if (!h)
+        return nullptr;
+    WriteHeader32(reinterpret_cast<uint8_t*>(*h) + sizeof(Picture), width, height);
+    PicHandle picture = reinterpret_cast<PicHandle>(h);
+    SetDIBPictureHeader(picture, headerMode);
+    (*picture)->bitsOffset = sizeof(Picture);
+    return picture;
+}
+
 int16_t PixMapRectToDIBPicture(PixMapHandle pixMap, const Rect* source, PicHandle* picture,
                                const Rect* destination, int16_t headerMode)
 {
@@ -99,16 +114,9 @@ int16_t PixMapRectToDIBPicture(PixMapHandle pixMap, const Rect* source, PicHandl
     if (!*picture) {
         if (destination->left != 0 || destination->top != 0)
             return kErrReported;
-        int64_t size = int64_t(width) * height * 4 + sizeof(Picture) + 40;
-        if (size > INT32_MAX)
-            return kErrReported;
-        Handle h = MemNewHandle(int32_t(size), 2);
-        if (!h)
-            return MemError();
-        WriteHeader32(reinterpret_cast<uint8_t*>(*h) + sizeof(Picture), width, height);
-        *picture = reinterpret_cast<PicHandle>(h);
-        SetDIBPictureHeader(*picture, headerMode);
-        (**picture)->bitsOffset = sizeof(Picture);
+        *picture = NewDIBPicture32(width, height, headerMode);
+        if (!*picture)
+            return MemError() ? MemError() : int16_t(kErrReported);
         made = true;
     }
     // The picture must be an uncompressed bottom-up 32-bit DIB that holds

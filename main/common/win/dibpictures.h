@@ -11,6 +11,8 @@
 // null for any other pixel map.  `rowStride` gets the DIB's row bytes.
 Ptr PixMap32ToDIB24(PixMapHandle pixMap, int32_t* rowStride);
 
+// A cleared 32-bit DIB picture of the size; null without memory.
+PicHandle NewDIBPicture32(int32_t width, int32_t height, int16_t headerMode);
 // Copies `source` of a 32-bit pixel map into `destination` of a 32-bit DIB
 // picture, making the picture (with the header mode) when *picture is null.
 // Rectangles outside the pixel map or the picture are refused (-1111).

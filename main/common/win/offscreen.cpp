@@ -78,6 +78,8 @@ void SetOffscreenPort()
         SetGWorld(workWorld, nullptr);
 }
 
+GWorldPtr OffscreenWorld() { return workWorld; }
+
 void DisposeOffscreenWorld()
 {
     if (workWorld)

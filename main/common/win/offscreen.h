@@ -17,6 +17,8 @@ void RestoreWindowGWorld(WindowPtr window);
 // per inch and locks its pixels; null when a step fails.
 PixMapHandle NewOffscreen(const Rect* rect, int16_t depth, int16_t resolution, CTabHandle colours);
 void SetOffscreenPort();
+// The work world (none when no work offscreen exists).
+GWorldPtr OffscreenWorld();
 void DisposeOffscreenWorld();
 void DisposeOffscreen(PixMapHandle pixels);
 PixMapHandle GetGWorldPixMapOf(GWorldPtr world);

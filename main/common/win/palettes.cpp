@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "client.h"
+#include "engine3d/rendering.h"
+#include "include/windowmgr.h"
 #include "resultcodes.h"
 
 namespace {
@@ -39,6 +41,20 @@ RGBColor ReducedColor(const RGBColor& c)
 int32_t Entries(PaletteHandle palette)
 {
     return palette && *palette ? (*palette)->pmEntries : 0;
+}
+
+constexpr SInt16 kAllUpdates = -8192;
+
+PaletteHandle ModelPalette()
+{
+    ModelPaletteRecord* record = GetModelPaletteRecord();
+    return record ? record->palette : nullptr;
+}
+
+void Attach(WindowPtr window, PaletteHandle palette)
+{
+    if (window && palette)
+        NSetPalette(window, palette, kAllUpdates);
 }
 
 }  // namespace
@@ -192,9 +208,10 @@ void SetPaletteEntry(int16_t index, const RGBColor* color)
     if (!color)
         return;
     RGBColor c = ReducedColor(*color);
-    for (PaletteSlotId slot : {kAppPaletteSlot, kSecondPaletteSlot, kThirdPaletteSlot})
-        if (slots[slot])
-            SetEntryColor(slots[slot], SInt16(index + baseIndex), &c);
+    for (PaletteHandle palette : {slots[kAppPaletteSlot], slots[kSecondPaletteSlot], ModelPalette(),
+                                  slots[kThirdPaletteSlot]})
+        if (palette)
+            SetEntryColor(palette, SInt16(index + baseIndex), &c);
 }
 
 PaletteHandle GetNewPaletteWithUsage(int16_t id)
@@ -208,4 +225,49 @@ PaletteHandle GetNewPaletteWithUsage(int16_t id)
 CTabHandle GetDefaultColorTable()
 {
     return GetWindowsDefaultCTable();
+}
+
+void AttachScreenPalette(WindowPtr window) { Attach(window, slots[kScreenPaletteSlot]); }
+void AttachAppPalette(WindowPtr window) { Attach(window, slots[kAppPaletteSlot]); }
+void AttachSecondPalette(WindowPtr window) { Attach(window, slots[kSecondPaletteSlot]); }
+void AttachThirdPalette(WindowPtr window) { Attach(window, slots[kThirdPaletteSlot]); }
+void SetWindowPalette(WindowPtr window) { Attach(window, ModelPalette()); }
+
+int16_t ActivateWindowPalette(WindowPtr window, bool followFront)
+{
+    PaletteHandle palette = window ? GetPalette(window) : nullptr;
+    if (!palette)
+        return 0;
+    if (followFront) {
+        WindowPtr front = FrontWindow();
+        if (front && front != window) {
+            NSetPalette(front, palette, kAllUpdates);
+            window = front;
+        }
+    }
+    ActivatePalette(window);
+    return 1;
+}
+
+void CopyModelPaletteToThird()
+{
+    PaletteHandle model = ModelPalette();
+    const int32_t n = Entries(model);
+    if (n <= 0)
+        return;
+    PaletteHandle& third = slots[kThirdPaletteSlot];
+    if (!third)
+        third = NewPalette(SInt16(n), nullptr, defaultUsage, 0);
+    else
+        MResizePalette(third, SInt16(n));
+    if (third && Entries(third) == n)
+        CopyPalette(model, third, 0, 0, SInt16(n));
+}
+
+PaletteHandle GetNewPaletteWithEngineColors(int16_t id)
+{
+    PaletteHandle palette = GetNewPaletteWithUsage(id);
+    if (palette)
+        AddEngineColorsToPalette(&palette);
+    return palette;
 }

@@ -48,3 +48,19 @@ void SetPaletteEntry(int16_t index, const RGBColor* color);
 // Every entry gets the default usage.
 PaletteHandle GetNewPaletteWithUsage(int16_t id);
 CTabHandle GetDefaultColorTable();
+
+// Attach a palette to the window (all updates) when that palette exists.
+void AttachScreenPalette(WindowPtr window);
+void AttachAppPalette(WindowPtr window);
+void AttachSecondPalette(WindowPtr window);
+void AttachThirdPalette(WindowPtr window);
+// The 3D model's palette.
+void SetWindowPalette(WindowPtr window);
+// Activates the window's palette; with `followFront` a different front
+// window gets the palette and is activated instead.  0 when the window has
+// no palette.
+int16_t ActivateWindowPalette(WindowPtr window, bool followFront);
+// The third program palette becomes a copy of the model palette.
+void CopyModelPaletteToThird();
+// GetNewPaletteWithUsage that also puts the 3D engine's colours first.
+PaletteHandle GetNewPaletteWithEngineColors(int16_t id);

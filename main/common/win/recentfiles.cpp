@@ -8,9 +8,11 @@
 #include <shlobj.h>
 
 #include "include/files.h"
+#include "include/menus.h"
 #include "include/registry.h"
 #include "include/resources.h"
 
+#include "appshell.h"
 #include "chstrings.h"
 #include "filelayer.h"
 #include "reports.h"
@@ -32,6 +34,11 @@ static_assert(sizeof(RecentTable) == 216);
 
 Handle table = nullptr;
 Handle aliases = nullptr;
+// The leading items of the recent-files menu that are ours.
+int16_t itemsShown = 0;
+
+constexpr int16_t kRecentFilesMenu = 160;
+constexpr uint32_t kOpenCommand = 514, kOpenLibPartCommand = 523, kClearRecentCommand = 531;
 RecentFileSettings maxima = {kPlanMaxDefault, kSymbolMaxDefault};
 
 RecentTable* Table() { return reinterpret_cast<RecentTable*>(*table); }
@@ -190,6 +197,28 @@ void ItemText(const char* path, char* text)
     ReleaseDC(nullptr, dc);
 }
 
+// Puts the items in front of whatever else the menu holds.  The text is
+// set after the insertion, where its characters have no menu meaning.
+void ShowMenuItems()
+{
+    MenuHandle menu = GetMenuHandle(kRecentFilesMenu);
+    if (!menu)
+        return;
+    for (; itemsShown > 0; --itemsShown)
+        DeleteMenuItem(menu, 1);
+    RecentFileItem items[kSlots + 1];
+    const int32_t n = RecentFileMenuItems(items, kSlots + 1);
+    for (int16_t k = 0; k < n; ++k) {
+        insertmenuitem(menu, items[k].command ? "x" : "-", k);
+        if (items[k].command) {
+            setmenuitemtext(menu, int16_t(k + 1), items[k].text);
+            SetMenuItemCommandID(menu, int16_t(k + 1), items[k].command);
+        }
+    }
+    itemsShown = int16_t(n);
+    EnableItem(menu, 0);
+}
+
 }  // namespace
 
 RecentFileSettings& RecentFileMaxima() { return maxima; }
@@ -207,6 +236,7 @@ bool InitRecentFiles()
         return false;
     }
     LoadRecentFiles();
+    ShowMenuItems();
     return true;
 }
 
@@ -294,6 +324,7 @@ void UpdateRecentFilesMenu(bool plan, int16_t fileId)
     RecentTable* t = Table();
     std::memmove(&t->slots[first + 1], &t->slots[first], size_t(found) * sizeof(Slot));
     t->slots[first] = top;
+    ShowMenuItems();
 }
 
 int16_t AddRecentFile(int16_t folderId, const char* name)
@@ -361,4 +392,24 @@ int32_t RecentFileMenuItems(RecentFileItem* items, int32_t maximum)
         }
     }
     return written;
+}
+
+void EnableRecentFileItems()
+{
+    MenuHandle menu = GetMenuHandle(kRecentFilesMenu);
+    if (menu && table) {
+        const bool plans = IsCommandEnabled(kOpenCommand), symbols = IsCommandEnabled(kOpenLibPartCommand);
+        for (int16_t item = 1; item <= itemsShown; ++item) {
+            UInt32 command = 0;
+            GetMenuItemCommandID(menu, item, &command);
+            if (command == 0)
+                continue;  // the separator
+            // Plans come first, so the position tells the kind.
+            if (item <= Table()->planCount ? plans : symbols)
+                EnableItem(menu, item);
+            else
+                DisableItem(menu, item);
+        }
+    }
+    EnableCommand(table && (Table()->planCount > 0 || Table()->symbolCount > 0), kClearRecentCommand);
 }

@@ -34,6 +34,9 @@ int16_t AddRecentFile(int16_t folderId, const char* name);
 // The file of a recent-files command, registered under a new id; -43
 // (reported) when it is gone.
 int16_t OpenRecentFile(uint16_t command, int16_t* fileId);
+// Enables the plan items with the open command, the symbol items with the
+// open-library-part command, and the clear command when there are entries.
+void EnableRecentFileItems();
 int32_t CountRecentFiles(bool plan);
 // The full path of entry n (from 0) of a kind.
 bool GetRecentFilePath(bool plan, int32_t n, char* path);

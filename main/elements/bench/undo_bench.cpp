@@ -67,7 +67,7 @@ void BM_LookupByIndex(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// Each lookup scans the table: 1,000 ids spread over the model.
+// 1,000 ids spread over the model.
 void BM_LookupByUnId(benchmark::State& state)
 {
     Model model(int32_t(state.range(0)));
@@ -83,6 +83,24 @@ void BM_LookupByUnId(benchmark::State& state)
         }
     }
     state.SetItemsProcessed(state.iterations() * 1000);
+}
+
+// A whole-model pass: every wall found by its id once (what renumbering,
+// link repair and file merging do).
+void BM_WholeModelPassByUnId(benchmark::State& state)
+{
+    Model model(int32_t(state.range(0)));
+    for (auto _ : state) {
+        for (size_t k = 0; k < model.ids.size(); k++) {
+            int32_t index = 0;
+            FindElemByUnId(kTypeWall2, model.ids[k], &index);
+            if (index != int32_t(k) + 1) {
+                state.SkipWithError("lookup by unique id found the wrong wall");
+                return;
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 void BM_DeleteAndRestoreHalf(benchmark::State& state)
@@ -112,6 +130,7 @@ void BM_ConsistencyCheck(benchmark::State& state)
 BENCHMARK(BM_CreateWalls)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LookupByIndex)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LookupByUnId)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeModelPassByUnId)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteAndRestoreHalf)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConsistencyCheck)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,9 @@
 #include "delsel.h"
 #include "undofixture.h"
 #include "undoredo.h"
+#include "unids.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -123,3 +126,173 @@ TEST_F(UndoDeleteSelectionTest, EmptySelectionLeavesNoStep)
 }
 
 }  // namespace
+
+namespace {
+
+// A linear dimension over the given references (0: a free point), chained
+// with its points and a note on every point after the first.
+int32_t MakeDim(std::initializer_list<std::pair<ElemTypeCode, int32_t>> refs, uint32_t id)
+{
+    int32_t dim = UndoDb::Make(kTypeDim, id);
+    int32_t previous = 0, first = 0, n = 0;
+    for (auto [type, index] : refs) {
+        int32_t note = previous ? UndoDb::Make(kTypeNote, 0) : 0;
+        int32_t p = UndoDb::Make(kTypeDimElem, 0, {{80, dim}, {84, note}, {92, previous}, {108, index}});
+        Wr8(GetElemPtr(kTypeDimElem, p), 104, type ? TypeToNeig(type) : 0);
+        if (note)
+            UndoDb::Set32(kTypeNote, note, 116, p);
+        if (previous)
+            UndoDb::Set32(kTypeDimElem, previous, 96, p);
+        else
+            first = p;
+        previous = p;
+        n++;
+    }
+    UndoDb::Set32(kTypeDimElem, first, 92, -n);
+    UndoDb::Set32(kTypeDim, dim, 104, first);
+    return dim;
+}
+
+std::vector<int32_t> LivePoints(int32_t dim)
+{
+    std::vector<int32_t> refs;
+    for (int32_t p = Rd32(GetElemPtr(kTypeDim, dim), 104); p > 0; p = Rd32(GetElemPtr(kTypeDimElem, p), 96)) {
+        EXPECT_GT(UndoDb::Status(kTypeDimElem, p), 0);
+        refs.push_back(Rd32(GetElemPtr(kTypeDimElem, p), 108));
+    }
+    return refs;
+}
+
+}  // namespace
+
+// Deleting a wall rebuilds a dimension that measured it and other elements
+// from its remaining points, and deletes without replacement one left with
+// fewer than two points; undo brings both back.
+TEST_F(UndoDeleteSelectionTest, DimensionsLoseThePointsOfDeletedElements)
+{
+    int32_t wall = Make(kTypeWall2, 1);
+    int32_t col = Make(kTypeColu, 2), col2 = Make(kTypeColu, 3);
+    int32_t three = MakeDim({{kTypeColu, col}, {kTypeWall2, wall}, {kTypeColu, col2}}, 10);
+    int32_t two = MakeDim({{kTypeWall2, wall}, {kTypeColu, col}}, 11);
+    int32_t dims = GetElemCount(kTypeDim);
+    AddSelEntry(TypeToNeig(kTypeWall2), wall, 1);
+    DeleteSelection(false);
+
+    EXPECT_LT(Status(kTypeDim, three), 0);
+    EXPECT_LT(Status(kTypeDim, two), 0);
+    // One replacement; the one left with a single point was freed again.
+    std::vector<int32_t> made;
+    for (int32_t d = dims + 1; d <= GetElemCount(kTypeDim); d++)
+        if (Status(kTypeDim, d) > 0)
+            made.push_back(d);
+    ASSERT_EQ(made.size(), 1u);
+    int32_t rebuilt = made[0];
+    EXPECT_NE(GetElemUnId(kTypeDim, rebuilt), 10u);
+    EXPECT_EQ(LivePoints(rebuilt), (std::vector<int32_t>{col, col2}));
+    int32_t first = Get32(kTypeDim, rebuilt, 104);
+    EXPECT_EQ(Get32(kTypeDimElem, first, 92), -2);
+    int32_t second = Get32(kTypeDimElem, first, 96);
+    int32_t note = Get32(kTypeDimElem, second, 84);
+    ASSERT_GT(note, 0);
+    EXPECT_GT(Status(kTypeNote, note), 0);
+    EXPECT_EQ(Get32(kTypeNote, note, 116), second);
+
+    int32_t position = Journal().position;
+    ASSERT_TRUE(UndoRedo(-1, &position));
+    EXPECT_GT(Status(kTypeWall2, wall), 0);
+    EXPECT_EQ(LivePoints(three), (std::vector<int32_t>{col, wall, col2}));
+    EXPECT_EQ(LivePoints(two), (std::vector<int32_t>{wall, col}));
+    EXPECT_LT(Status(kTypeDim, rebuilt), 0);
+    EXPECT_LT(Status(kTypeDimElem, first), 0);
+}
+
+namespace {
+std::vector<std::pair<ElemTypeCode, bool>> drawn;
+int redraws = 0;
+int32_t drawnCount = 0;
+bool continues = false;
+void RecordDraw(int16_t type, int32_t, bool erase) { drawn.push_back({type, erase}); }
+void RecordRedraw(GrafPort*) { redraws++; }
+int32_t DrawnCount() { return drawnCount; }
+bool Continues() { return continues; }
+bool MarqueeShown() { return false; }
+}  // namespace
+
+// Few deleted elements are erased one by one, many redraw the window once.
+TEST_F(UndoDeleteSelectionTest, DrawingModeFollowsHowMuchIsDeleted)
+{
+    UndoHost host{};
+    host.drawElem = RecordDraw;
+    host.redrawWindow = RecordRedraw;
+    host.drawnElemCount = DrawnCount;
+    SetUndoHost(&host);
+    for (int32_t shown : {10, 2}) {
+        drawnCount = shown;
+        drawn.clear();
+        redraws = 0;
+        int32_t line = Make(kTypeLine, 0);
+        AddSelEntry(TypeToNeig(kTypeLine), line, 1);
+        DeleteSelection(false);
+        EXPECT_LT(Status(kTypeLine, line), 0);
+        bool erased = std::find(drawn.begin(), drawn.end(), std::pair<ElemTypeCode, bool>{kTypeLine, true}) !=
+                      drawn.end();
+        EXPECT_EQ(erased, shown == 10) << shown;
+        EXPECT_EQ(redraws, shown == 10 ? 0 : 1) << shown;
+    }
+}
+
+// In the plan with several stories and a marquee, the editing code can ask
+// the delete to continue the step before: its start marker says so.
+TEST_F(UndoDeleteSelectionTest, DeleteCanContinueThePreviousStep)
+{
+    UndoHost host{};
+    host.deleteContinuesStep = Continues;
+    host.marqueeEmpty = MarqueeShown;
+    SetUndoHost(&host);
+    StorySetup& s = CurrentDatabase().stories;
+    s.firstStory = 0;
+    s.lastStory = 1;
+    for (bool wish : {false, true}) {
+        continues = wish;
+        int32_t line = Make(kTypeLine, 0);
+        AddSelEntry(TypeToNeig(kTypeLine), line, 1);
+        int32_t start = Journal().count;
+        DeleteSelection(false);
+        ASSERT_EQ(Entry(start).code, kUndoStepStart);
+        EXPECT_EQ(Entry(start).index != 0, wish);
+    }
+}
+
+namespace {
+int32_t collectedWall = 0;
+int carriedBack = 0;
+void CollectWall(bool fromSection, void (*add)(void*, int16_t, int32_t), void* to)
+{
+    if (!fromSection)
+        add(to, kTypeWall2, collectedWall);
+}
+void CarryBack() { carriedBack++; }
+}  // namespace
+
+// Deleting in the 3D window deletes the plan elements selected there, with
+// their openings, as one step, and hands the selection back.
+TEST_F(UndoDeleteSelectionTest, DeleteIn3DTakesThePlanElementsSelectedThere)
+{
+    UndoHost host{};
+    host.collectSelectedPlanElems = CollectWall;
+    host.selectionBackTo3D = CarryBack;
+    SetUndoHost(&host);
+    collectedWall = Make(kTypeWall2, 1);
+    int32_t door = Make(kTypeDoor, 2, {{84, -collectedWall}});
+    Set32(kTypeWall2, collectedWall, 260, door);
+    carriedBack = 0;
+    Delete3DSelection();
+    EXPECT_LT(Status(kTypeWall2, collectedWall), 0);
+    EXPECT_LT(Status(kTypeDoor, door), 0);
+    EXPECT_EQ(Journal().stepCount, 1);
+    EXPECT_EQ(Entry(0).value, kDeleteCommand);
+    EXPECT_EQ(carriedBack, 1);
+    int32_t position = Journal().position;
+    ASSERT_TRUE(UndoRedo(-1, &position));
+    EXPECT_GT(Status(kTypeDoor, door), 0);
+}

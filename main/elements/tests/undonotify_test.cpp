@@ -127,6 +127,33 @@ TEST_F(UndoNotifyTest, ToolStepsReportCreationsAndDeleteStepsDeletions)
     EXPECT_TRUE(notes.empty());
 }
 
+bool editing = false;
+bool Editing() { return editing; }
+
+// A step closed while an edit operation runs tells the add-ons first.
+TEST_F(UndoNotifyTest, EditInProgressIsAnnouncedBeforeTheSeries)
+{
+    UndoHost undo{};
+    undo.addOnNotify = RecordGeneral;
+    undo.addOnsRegistered = Registered;
+    undo.editInProgress = Editing;
+    SetUndoHost(&undo);
+    for (bool edit : {false, true}) {
+        editing = edit;
+        general.clear();
+        BeginUndoStep(3);
+        UndoLogElem(3, Linked(kTypeWall2, edit ? 11 : 10));
+        ASSERT_TRUE(EndUndoStep(3));
+        ASSERT_GE(general.size(), 2u);
+        if (edit) {
+            EXPECT_EQ(general[0].notification, -1);
+        }
+        EXPECT_EQ(general[edit ? 1 : 0].notification, -2);
+        EXPECT_EQ(general.back().notification, -3);
+    }
+    editing = false;
+}
+
 TEST_F(UndoNotifyTest, DeferredStepsAreReportedWhenFlushed)
 {
     int32_t line = Linked(kTypeLine, 9);

@@ -201,3 +201,71 @@ TEST_F(UndoRedoTest, TogglingATextLabelTwiceRestoresIt)
 }
 
 }  // namespace
+
+namespace {
+
+struct PassSeen {
+    int16_t pass;
+    bool wallMarked, otherMarked, cameras;
+};
+std::vector<PassSeen> passes;
+int32_t watchedWall = 0, otherWall = 0;
+
+void RecordPass(GrafPort*, const StepRedraw& what)
+{
+    auto marked = [&](int32_t wall) {
+        return what.wallMarks && wall < what.wallCount && what.wallMarks[wall] != 0;
+    };
+    passes.push_back({what.pass, marked(watchedWall), marked(otherWall), what.camerasChanged});
+}
+
+}  // namespace
+
+// Undo redraws in two passes around the walk; the first knows the wall
+// that holds a window the step changed, and no other.
+TEST_F(UndoRedoTest, RedrawPassesKnowTheWallsOfChangedOpenings)
+{
+    WallWithOpenings w = BuildWall();
+    watchedWall = w.wall;
+    otherWall = Make(kTypeWall2, 200);
+    UndoHost host{};
+    host.redrawStepWindow = RecordPass;
+    SetUndoHost(&host);
+    BeginUndoStep(1024);
+    DeleteWindDoor(w.win2, 2);
+    ASSERT_TRUE(EndUndoStep(1024));
+    passes.clear();
+    int32_t position = Journal().position;
+    ASSERT_TRUE(UndoRedo(-1, &position));
+    ASSERT_EQ(passes.size(), 2u);
+    EXPECT_EQ(passes[0].pass, 1);
+    EXPECT_EQ(passes[1].pass, 2);
+    EXPECT_TRUE(passes[0].wallMarked);
+    EXPECT_FALSE(passes[0].otherMarked);
+    EXPECT_FALSE(passes[0].cameras);
+    EXPECT_GT(Status(kTypeWind, w.win2), 0);
+}
+
+// A beam modified (old deleted, new created with the same id) hands its hole
+// id counter back to the old version on undo, so hole ids are not reused.
+TEST_F(UndoRedoTest, UndoOfABeamModificationKeepsItsHoleIdCounter)
+{
+    auto holeMemo = [](int32_t counter) {
+        int32_t n = NewMemo();
+        char hole[40] = {};
+        EXPECT_TRUE(PutBhidMemoData(n, hole, 1, counter));
+        return n;
+    };
+    int32_t oldBeam = Make(kTypeBeam, 300, {{336, holeMemo(5)}});
+    BeginUndoStep(1030);
+    DeleteBeam(oldBeam);
+    int32_t newBeam = Make(kTypeBeam, 300, {{336, holeMemo(9)}});
+    UndoLogElem(5, newBeam);
+    ASSERT_TRUE(EndUndoStep(1030));
+    int32_t position = Journal().position;
+    ASSERT_TRUE(UndoRedo(-1, &position));
+    ASSERT_GT(Status(kTypeBeam, oldBeam), 0);
+    int32_t counter = 0;
+    ASSERT_NE(GetBhidMemoData(Get32(kTypeBeam, oldBeam, 336), &counter), nullptr);
+    EXPECT_EQ(counter, 9);
+}

@@ -99,6 +99,46 @@ TEST_F(UnIds, LookupsByIdAndGroup)
     EXPECT_EQ(GetElemUnId(16, 1), 0u);
 }
 
+// Look-ups stay right while records change id and status between them, and
+// across a database that is freed and made again.
+TEST_F(UnIds, LookupsFollowStoresDeletesAndRenumbering)
+{
+    int32_t a = Make<Wall2Rec>(kTypeWall2, 21);
+    int32_t b = Make<Wall2Rec>(kTypeWall2, 22);
+    int32_t index = 0;
+    ASSERT_NE(FindElemByUnId(kTypeWall2, 21, &index), nullptr);
+    // A stored record taking another id is found by the new one only.
+    Wall2Rec r = *GetWall2Ptr(a);
+    r.head.unId = 30;
+    PutWall2Rec(a, &r);
+    EXPECT_EQ(FindElemByUnId(kTypeWall2, 21, &index), nullptr);
+    EXPECT_EQ(FindElemByUnId(kTypeWall2, 30, &index), GetWall2Ptr(a));
+    // A modification: old version deleted, new one with the same id behind
+    // it; restoring the old one makes it the first live record again.
+    GetWall2Ptr(b)->head.status = -1;
+    int32_t c = Make<Wall2Rec>(kTypeWall2, 22);
+    EXPECT_NE(FindElemByUnId(kTypeWall2, 22, &index), nullptr);
+    EXPECT_EQ(index, c);
+    GetWall2Ptr(b)->head.status = 1;
+    FindElemByUnId(kTypeWall2, 22, &index);
+    EXPECT_EQ(index, b);
+    // The field store of the id and the renumbering of doubles.
+    UnId id = 40;
+    PutElemHeadField(kTypeWall2, c, 1124, &id);
+    EXPECT_EQ(FindElemByUnId(kTypeWall2, 40, &index), GetWall2Ptr(c));
+    PutElemHeadField(kTypeWall2, b, 1124, &id);
+    EXPECT_TRUE(MakeUnIdsUnique(false));
+    ASSERT_NE(GetElemUnId(kTypeWall2, b), GetElemUnId(kTypeWall2, c));
+    for (int32_t w : {b, c})
+        EXPECT_EQ(FindElemByUnId(kTypeWall2, GetElemUnId(kTypeWall2, w), &index), GetWall2Ptr(w));
+    // A new database does not answer from the old one's index.
+    DisposeElemDatabase(kPlanWindowKind, false);
+    NewElemDatabase(nullptr, kPlanWindowKind, 0);
+    EXPECT_EQ(FindElemByUnId(kTypeWall2, 30, &index), nullptr);
+    int32_t d = Make<Wall2Rec>(kTypeWall2, 50);
+    EXPECT_EQ(FindElemByUnId(kTypeWall2, 50, &index), GetWall2Ptr(d));
+}
+
 TEST_F(UnIds, LinkedElementsByOwnerId)
 {
     HotRec* hot = nullptr;

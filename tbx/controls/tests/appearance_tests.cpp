@@ -353,6 +353,66 @@ TEST_F(AppearanceControls, TabKeyMovesAmongTheTabControlsSiblings)
     EXPECT_EQ(SendMessageA(forwarder, WM_GETDLGCODE, 0, 0), DLGC_BUTTON);
 }
 
+TEST_F(AppearanceControls, NewControlMakesEveryAppearanceKind)
+{
+    ASSERT_EQ(registered, noErr);
+    const DWORD kTab = WS_TABSTOP;
+    struct Case {
+        SInt16 procID;
+        const char* cls;
+        DWORD mask;  // style bits that make the kind
+        DWORD bits;
+    } cases[] = {
+        {32, "AMCDEF2", 0xF, BS_PUSHBUTTON},
+        {33, "AMCDEF2", 0xF, BS_PUSHBUTTON},
+        {34, "AMCDEF2", 0xF, BS_PUSHBUTTON},
+        {48, "AMCDEF3", 0, 0},
+        {80, "AMCDEF5", 0, 0},
+        {96, "AMCDEF6", UDS_HORZ, UDS_HORZ},
+        {128, "AMCDEF8", 0, 0},
+        {144, "AMCDEF9", SS_TYPEMASK | kTab, SS_ETCHEDHORZ},
+        {160, "AMCDEF10", 0xF | kTab, BS_GROUPBOX},
+        {240, "AMCDEF15", DTS_TIMEFORMAT, DTS_TIMEFORMAT},
+        {241, "AMCDEF15", DTS_TIMEFORMAT, DTS_TIMEFORMAT},
+        {242, "AMCDEF15", DTS_TIMEFORMAT, 0},
+        {256, "AMCDEF16", SS_NOTIFY, SS_NOTIFY},
+        {272, "AMCDEF17", ES_PASSWORD | ES_WANTRETURN, 0},
+        {274, "AMCDEF17", ES_PASSWORD, ES_PASSWORD},
+        {275, "AMCDEF17", ES_WANTRETURN, ES_WANTRETURN},
+        {288, "AMCDEF18", kTab, 0},
+        {304, "AMCDEF19", SS_TYPEMASK | kTab, SS_BITMAP},
+        {320, "AMCDEF20", SS_TYPEMASK | kTab, SS_ICON},
+        {368, "AMCDEF23", 0xF, BS_PUSHBUTTON},
+        {369, "AMCDEF23", 0xF, BS_CHECKBOX},
+        {370, "AMCDEF23", 0xF | kTab, BS_RADIOBUTTON},
+        {384, "AMCDEF24", SBS_VERT, 0},
+        {400, "AMCDEF25", 0, 0},
+        {2064, "AMCDEF129", 0xF, BS_PUSHBUTTON},
+        {2065, "AMCDEF129", 0xF, BS_CHECKBOX},
+        {2066, "AMCDEF129", 0xF | kTab, BS_RADIOBUTTON},
+        {2080, "AMCDEF130", 0, 0},
+    };
+    for (const Case& c : cases) {
+        ControlHandle made = Make(c.procID, {20, 10, 44, 210}, 1, 0, 5, "Kind");
+        ASSERT_NE(made, nullptr) << c.procID;
+        HWND w = (*made)->contrlHwnd;
+        EXPECT_EQ(ClassOf(w), c.cls) << c.procID;
+        EXPECT_EQ((*made)->contrlProcID, c.procID);
+        EXPECT_EQ((*made)->contrlVariant, c.procID & 0xF);
+        EXPECT_EQ(DWORD(GetWindowLongA(w, GWL_STYLE)) & c.mask, c.bits) << c.procID;
+        EXPECT_EQ((*made)->contrlRfCon, 7) << c.procID;
+        DisposeControl(made);
+    }
+    // The standard classes keep their numbers.
+    ControlHandle check = Make(1, {20, 10, 44, 210});
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(ClassOf((*check)->contrlHwnd), "CDEF0");
+    // A vertical separator for a tall, narrow rectangle.
+    ControlHandle line = Make(144, {20, 10, 120, 12});
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(GetWindowLongA((*line)->contrlHwnd, GWL_STYLE) & SS_TYPEMASK, SS_ETCHEDVERT);
+}
+
 TEST_F(AppearanceControls, SeparatorIconAndPopUpButtonData)
 {
     ControlHandle line = MakeClass("AMCDEF9", 0, 144, {40, 10, 43, 210});

@@ -745,4 +745,102 @@ TEST_F(Dialogs, ShownDialogsEnterTheSaveUnderStackAndTakeTheFocus)
     SetModalStateProc(nullptr);
 }
 
+TEST_F(Dialogs, ModelessDialogGivesTheFocusToItsEditItems)
+{
+    DialogPtr palette = GetNewDialog(133, nullptr, reinterpret_cast<WindowPtr>(-1));
+    ASSERT_NE(palette, nullptr);
+    HWND w = palette->hWnd;
+    HWND frame = GetAncestor(w, GA_ROOT);
+    // Shown with activation (ShowWindow never activates a child window).
+    auto showActive = [&] {
+        ShowWindow(w, SW_HIDE);
+        SetFocus(frame);
+        SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+    };
+    showActive();
+    EXPECT_EQ(GetFocus(), Item(palette, 2)) << "the first edit item";
+    // Activation gives the focus to the window (the default WM_ACTIVATE).
+    SendMessageA(w, WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_EQ(GetFocus(), Item(palette, 2)) << "kept through the activation";
+
+    // The focus given to the dialog window itself (as activation does)
+    // goes on to the edit item that had it last, while it can take it.
+    SetFocus(Item(palette, 3));
+    SetFocus(frame);
+    SetFocus(w);
+    EXPECT_EQ(GetFocus(), Item(palette, 3));
+    EnableWindow(Item(palette, 3), FALSE);
+    SetFocus(frame);
+    SetFocus(w);
+    EXPECT_EQ(GetFocus(), Item(palette, 2));
+
+    // Without usable edit items the default button.
+    HideDialogItem(palette, 2);
+    HideDialogItem(palette, 3);
+    SetDialogDefaultItem(palette, 1);
+    showActive();
+    EXPECT_EQ(GetFocus(), Item(palette, 1));
+    DisposeDialog(palette);
+}
+
+// Pixels of `colour` in `area` of a picture of the whole window.
+int PrintedPixels(HWND w, RECT area, COLORREF colour)
+{
+    RECT outer;
+    GetWindowRect(w, &outer);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = outer.right - outer.left;
+    info.bmiHeader.biHeight = -(outer.bottom - outer.top);
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    uint32_t* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    for (LONG i = 0; i < info.bmiHeader.biWidth * (outer.bottom - outer.top); ++i)
+        bits[i] = 0x00010203u;
+    PrintWindow(w, dc, 0);
+    GdiFlush();
+    uint32_t want = (uint32_t(GetRValue(colour)) << 16) | (uint32_t(GetGValue(colour)) << 8) | GetBValue(colour);
+    int n = 0;
+    for (LONG y = area.top; y < area.bottom; ++y)
+        for (LONG x = area.left; x < area.right; ++x)
+            n += (bits[y * info.bmiHeader.biWidth + x] & 0xFFFFFF) == want;
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+    return n;
+}
+
+TEST_F(Dialogs, TitleBarShowsTheRightItemAtTheRight)
+{
+    DialogPtr dialog = GetNewDialog(128, nullptr, reinterpret_cast<WindowPtr>(-1));
+    ASSERT_NE(dialog, nullptr);
+    HWND w = dialog->hWnd;
+    ASSERT_EQ(GetWindowProcID(w), 6);
+    RECT outer, client;
+    GetWindowRect(w, &outer);
+    GetClientRect(w, &client);
+    MapWindowPoints(w, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    OffsetRect(&client, -outer.left, -outer.top);
+    // The right half of the title bar, left of the close and help buttons.
+    RECT right = {(client.left + client.right) / 2, client.top - 3 - GetSystemMetrics(SM_CYCAPTION) + 1,
+                  client.right + 3 - 2 * GetSystemMetrics(SM_CXSIZE) - 4, client.top - 3};
+    auto ink = [&] {
+        bool active = Peek(dialog)->window.hilited != 0;
+        return PrintedPixels(w, right, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+    };
+    int start = ink();
+    EXPECT_GT(start, 10) << "the text of item 4";
+    SetWindowTextA(Item(dialog, 4), "started later");
+    EXPECT_GT(ink(), start);
+    SetWindowTextA(Item(dialog, 4), "");
+    EXPECT_EQ(ink(), 0);
+    DisposeDialog(dialog);
+}
+
 }  // namespace

@@ -343,6 +343,66 @@ TEST_F(Menus, OwnerDrawnItemsAreMeasured)
     DisposeMenu(m);
 }
 
+// The check-mark column: strip 3 (listed in 'TIMG' 1000) has a red image
+// and a light grey one with a blue square; light grey is transparent.
+TEST_F(Menus, CheckColumnShowsStripImagesBeforeTheCheckMark)
+{
+    MenuHandle m = Filled(52, "Wall;Slab;Roof;Door");
+    SetItemBitmap(m, 1, 3u << 16 | 1);
+    SetItemBitmap(m, 2, 9u << 16 | 0);  // a strip nobody lists
+    CheckItem(m, 2, 1);
+    SetItemBitmap(m, 3, 3u << 16 | 1);
+    CheckItem(m, 3, 1);
+    SetItemBitmap(m, 4, 3u << 16 | 2);  // beyond the strip's two images
+
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bits = CreateCompatibleBitmap(screen, 120, 20);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bits);
+    struct Column {
+        COLORREF centre, corner;
+        int black;
+    };
+    auto draw = [&](SInt16 item, UINT state) {
+        DRAWITEMSTRUCT di = {ODT_MENU, 0, UINT(item), ODA_DRAWENTIRE, state, nullptr, dc, {0, 0, 120, 20},
+                             reinterpret_cast<ULONG_PTR>((**m).items[item - 1])};
+        EXPECT_TRUE(SendMessageA(frame, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&di)));
+        Column c = {GetPixel(dc, 1 + 8, 1 + 8), GetPixel(dc, 1 + 1, 1 + 1), 0};
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 18; ++x)
+                c.black += GetPixel(dc, x, y) == RGB(0, 0, 0);
+        return c;
+    };
+    const COLORREF menu = GetSysColor(COLOR_MENU) & 0xFFFFFF;
+    const COLORREF blue = RGB(0, 0, 255);
+
+    Column image = draw(1, 0);
+    EXPECT_EQ(image.centre, blue);
+    EXPECT_EQ(image.corner, menu);
+    EXPECT_EQ(image.black, 0);
+    Column grayed = draw(1, ODS_GRAYED);
+    EXPECT_NE(grayed.centre, blue);
+    EXPECT_EQ(grayed.corner, menu);
+
+    Column checked = draw(2, 0);
+    EXPECT_GT(checked.black, 5);
+    EXPECT_NE(checked.centre, blue);
+
+    Column both = draw(3, 0);
+    EXPECT_EQ(both.centre, blue);
+    EXPECT_EQ(both.black, 0);
+
+    Column beyond = draw(4, 0);
+    EXPECT_EQ(beyond.centre, menu);
+    EXPECT_EQ(beyond.black, 0);
+
+    SelectObject(dc, old);
+    DeleteObject(bits);
+    DeleteDC(dc);
+    DisposeMenu(m);
+}
+
 TEST_F(Menus, ShortcutTextsAndLookups)
 {
     MenuHandle bar = Filled(60, "Save;Help;Digit;Gray");

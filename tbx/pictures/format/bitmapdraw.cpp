@@ -68,44 +68,66 @@ std::vector<Band> PlanBands(int32_t sh, int32_t rowBytes, int32_t y, int32_t h)
     return bands;
 }
 
-std::vector<uint8_t> MemoryToDeviceRows(const MemoryPixels& src, const RectI& area, int32_t rows, int bits,
-                                        const std::vector<uint8_t>& table, int tbits, int32_t* rowBytes)
+std::vector<RowRun> PlanRowRuns(int32_t sourceRows, int32_t lines)
+{
+    std::vector<RowRun> runs;
+    if (sourceRows <= 0 || lines <= 0)
+        return runs;
+    for (int32_t t = 0; t < lines; ++t) {
+        int32_t r = int32_t(int64_t(t) * sourceRows / lines);
+        if (!runs.empty() && runs.back().sourceRow == r)
+            ++runs.back().lines;
+        else
+            runs.push_back(RowRun{r, t, 1});
+    }
+    return runs;
+}
+
+int32_t MemoryDeviceRowBytes(const MemoryPixels& src, const RectI& area, int32_t rows, int bits,
+                             const std::vector<uint8_t>& table, int tbits)
 {
     int32_t w = area.right - area.left, h = area.bottom - area.top;
     bool indexed = bits == 1 || bits == 4 || bits == 8;
     if (!src.Holds(area) || w <= 0 || h <= 0 || rows <= 0 || (!indexed && bits != 24) ||
         (indexed && (tbits < 3 || tbits > 5 || table.size() != size_t(1) << (3 * tbits))))
-        return {};
+        return 0;
     int64_t stride = (int64_t(bits) * w + 31) / 32 * 4;
     if (stride * rows > INT32_MAX)
-        return {};
-    std::vector<uint8_t> image(size_t(stride * rows));
-    std::vector<uint8_t> line(static_cast<size_t>(stride));
-    int32_t made = -1;
-    for (int32_t t = 0; t < rows; ++t) {
-        int32_t r = int32_t(int64_t(t) * h / rows);
-        if (r != made) {
-            std::fill(line.begin(), line.end(), 0);
-            for (int32_t x = 0; x < w; ++x) {
-                const uint8_t* p = src.At(area.left + x, area.top + r);
-                if (bits == 24) {
-                    line[size_t(3 * x)] = p[3], line[size_t(3 * x + 1)] = p[2], line[size_t(3 * x + 2)] = p[1];
-                    continue;
-                }
-                int index = table[bits == 8 ? RgbCell(p[1], p[2], p[3], tbits) : HsvCell(p[1], p[2], p[3], tbits)];
-                if (bits == 8)
-                    line[size_t(x)] = uint8_t(index);
-                else if (bits == 4)
-                    line[size_t(x / 2)] |= uint8_t((index & 0x0F) << ((x & 1) ? 0 : 4));
-                else
-                    line[size_t(x / 8)] |= uint8_t((index & 1) << (7 - (x & 7)));
-            }
-            made = r;
+        return 0;
+    return int32_t(stride);
+}
+
+void MemoryRowToDevice(const MemoryPixels& src, const RectI& area, int32_t r, int bits,
+                       const std::vector<uint8_t>& table, int tbits, uint8_t* line, int32_t rowBytes)
+{
+    std::memset(line, 0, size_t(rowBytes));
+    for (int32_t x = 0; x < area.right - area.left; ++x) {
+        const uint8_t* p = src.At(area.left + x, area.top + r);
+        if (bits == 24) {
+            line[size_t(3 * x)] = p[3], line[size_t(3 * x + 1)] = p[2], line[size_t(3 * x + 2)] = p[1];
+            continue;
         }
-        std::memcpy(image.data() + size_t(stride) * size_t(rows - 1 - t), line.data(), line.size());
+        int index = table[bits == 8 ? RgbCell(p[1], p[2], p[3], tbits) : HsvCell(p[1], p[2], p[3], tbits)];
+        if (bits == 8)
+            line[size_t(x)] = uint8_t(index);
+        else if (bits == 4)
+            line[size_t(x / 2)] |= uint8_t((index & 0x0F) << ((x & 1) ? 0 : 4));
+        else
+            line[size_t(x / 8)] |= uint8_t((index & 1) << (7 - (x & 7)));
     }
-    *rowBytes = int32_t(stride);
-    return image;
+}
+
+void MemoryToDeviceRows(const MemoryPixels& src, const RectI& area, int32_t rows, int bits,
+                        const std::vector<uint8_t>& table, int tbits, uint8_t* image, int32_t rowBytes)
+{
+    size_t stride = size_t(rowBytes);
+    for (const RowRun& run : PlanRowRuns(area.bottom - area.top, rows)) {
+        // Bottom-up: the run's lowest line comes first in memory.
+        uint8_t* first = image + stride * size_t(rows - run.firstLine - run.lines);
+        MemoryRowToDevice(src, area, run.sourceRow, bits, table, tbits, first, rowBytes);
+        for (int32_t k = 1; k < run.lines; ++k)
+            std::memcpy(first + stride * size_t(k), first, stride);
+    }
 }
 
 }  // namespace picfmt

@@ -45,12 +45,27 @@ struct MemoryPixels {
     uint8_t* At(int32_t x, int32_t y) const { return base + size_t(y) * size_t(rowLength) + size_t(x) * 4; }
 };
 
-// The source rectangle of memory pixels as a bottom-up device image of
-// `bits` (1, 4, 8 or 24) per pixel and `rows` lines (nearest row repeated).
-// Indexes come from the inverse table (`tbits` per channel): red, green,
-// blue cells for 8 bits, hue, saturation, value cells for 1 and 4 bits.
-// Empty when the arguments do not fit.
-std::vector<uint8_t> MemoryToDeviceRows(const MemoryPixels& src, const RectI& area, int32_t rows, int bits,
-                                        const std::vector<uint8_t>& table, int tbits, int32_t* rowBytes);
+// Runs of destination lines that repeat one source row: `lines` lines
+// show `sourceRows` rows, line t the row t * sourceRows / lines.
+struct RowRun {
+    int32_t sourceRow, firstLine, lines;
+};
+std::vector<RowRun> PlanRowRuns(int32_t sourceRows, int32_t lines);
+
+// The source rectangle of memory pixels as device rows of `bits` (1, 4, 8
+// or 24) per pixel.  Indexes come from the inverse table (`tbits` per
+// channel): red, green, blue cells for 8 bits, hue, saturation, value cells
+// for 1 and 4 bits.  The bytes of one device row; 0 when the arguments do
+// not fit (or an image of `rows` lines would not fit 32 bits).
+int32_t MemoryDeviceRowBytes(const MemoryPixels& src, const RectI& area, int32_t rows, int bits,
+                             const std::vector<uint8_t>& table, int tbits);
+// Row `r` of the area (from its top) as one device row of `rowBytes`
+// bytes; the arguments were accepted by MemoryDeviceRowBytes.
+void MemoryRowToDevice(const MemoryPixels& src, const RectI& area, int32_t r, int bits,
+                       const std::vector<uint8_t>& table, int tbits, uint8_t* line, int32_t rowBytes);
+// The whole area as a bottom-up image of `rows` lines (nearest row
+// repeated) into `image` (rowBytes x rows bytes).
+void MemoryToDeviceRows(const MemoryPixels& src, const RectI& area, int32_t rows, int bits,
+                        const std::vector<uint8_t>& table, int tbits, uint8_t* image, int32_t rowBytes);
 
 }  // namespace picfmt

@@ -7,6 +7,7 @@
 
 #include "client.h"
 #include "include/pictures.h"
+#include "../../quickdraw/tests/memoryfailure.h"
 
 // Scrolling, transparent copies, copies from memory worlds and while
 // recording, bitmap pictures in their transfer modes, pictures of world
@@ -417,4 +418,49 @@ TEST(MemoryWorlds, PicturesAndTextGoStraightIntoThePixels)
     EXPECT_EQ(section.at(2, 2), kWhite);
     KillPicture(quad);
     KillPicture(rle);
+}
+
+// When the whole image cannot be allocated the drawing goes one row at a
+// time; the pixels must be those of the whole-image drawing.
+TEST(LowMemory, RowAtATimeDrawsTheSamePixels)
+{
+    Start();
+    World memory(5, 3, -1);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            memory.set(x, y, (x + y) % 3 == 0 ? kBlack : (x + y) % 3 == 1 ? kRed : kWhite);
+    std::vector<std::vector<uint32_t>> grey(16, std::vector<uint32_t>(12, 0x707070));
+    grey[3][4] = kRed;
+    // Each drawing: once with memory, once without; 16 rows keep the
+    // dithering's alternating direction the same for both.
+    auto draw = [&](int what, World& dst) {
+        if (what < 2) {
+            Rect s = {0, 0, 3, 5}, d = {0, 0, 8, 11};  // stretched unevenly
+            CopyBits(memory.bits(), dst.bits(), &s, &d, srcCopy, nullptr);
+        } else {
+            dst.use();
+            PicHandle pic = Picture24(kDitherCopyMode, grey);
+            Rect d = {0, 0, 16, 12};
+            DrawPicture(pic, &d);
+            KillPicture(pic);
+        }
+    };
+    const SInt16 depths[3] = {1, 32, 1};
+    for (int what = 0; what < 3; ++what) {
+        World whole(12, 16, depths[what]), rows(12, 16, depths[what]);
+        draw(what, whole);
+        int before = qdtest::BigAllocationsFail::failures();
+        {
+            qdtest::BigAllocationsFail fail(20);  // rows (16 bytes at most) pass, whole images fail
+            draw(what, rows);
+        }
+        EXPECT_GT(qdtest::BigAllocationsFail::failures(), before) << what << ": the whole image was allocated";
+        int ink = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 12; ++x) {
+                ink += whole.at(x, y) != kWhite;
+                EXPECT_EQ(rows.at(x, y), whole.at(x, y)) << what << " at " << x << "," << y;
+            }
+        EXPECT_GT(ink, 10) << what;
+    }
 }

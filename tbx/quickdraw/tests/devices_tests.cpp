@@ -155,4 +155,69 @@ TEST(Misc, ColourIconOfTheWarning)
     EXPECT_EQ(GetCIcon(-1), nullptr);
 }
 
+// Answers the "debugstr" message box from a timer that runs in its modal
+// loop, keeping the text it showed; counts the breaks into the debugger
+// and steps over them.
+struct DebugBox {
+    static inline int answer = IDNO;
+    static inline int shown = 0;
+    static inline int breaks = 0;
+    static inline std::string text;
+
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR timer, DWORD)
+    {
+        HWND box = FindWindowA(nullptr, "debugstr");
+        if (!box)
+            return;
+        KillTimer(nullptr, timer);
+        char buffer[1024] = {};
+        GetDlgItemTextA(box, 0xFFFF, buffer, sizeof buffer);
+        text = buffer;
+        ++shown;
+        PostMessageA(box, WM_COMMAND, WPARAM(answer), 0);
+    }
+    static LONG CALLBACK Break(EXCEPTION_POINTERS* e)
+    {
+        if (e->ExceptionRecord->ExceptionCode != EXCEPTION_BREAKPOINT)
+            return EXCEPTION_CONTINUE_SEARCH;
+        ++breaks;
+        if (*reinterpret_cast<const unsigned char*>(e->ContextRecord->Rip) == 0xCC)
+            ++e->ContextRecord->Rip;
+        return EXCEPTION_CONTINUE_EXECUTION;
+    }
+    static void Call(const char* message, int reply)
+    {
+        static void* handler = AddVectoredExceptionHandler(1, Break);
+        ASSERT_NE(handler, nullptr);
+        answer = reply;
+        UINT_PTR timer = SetTimer(nullptr, 0, 30, Tick);
+        debugstr(message);
+        KillTimer(nullptr, timer);
+    }
+};
+
+TEST(DebugString, YesSwitchesToBeepsWithoutAsking)
+{
+    DebugBox::Call("first", IDYES);
+    EXPECT_EQ(DebugBox::shown, 1);
+    EXPECT_EQ(DebugBox::text, "first\nDo you want to switch to Beeps instead ?\n(Cancel Breaks to the debugger)");
+    DebugBox::Call("second", IDCANCEL);
+    EXPECT_EQ(DebugBox::shown, 1) << "asked again after Yes";
+    EXPECT_EQ(DebugBox::breaks, 0);
+}
+
+TEST(DebugString, CancelBreaksAtThatCallAndEveryLaterOne)
+{
+    DebugBox::Call("first", IDCANCEL);
+    EXPECT_EQ(DebugBox::shown, 1);
+    EXPECT_EQ(DebugBox::breaks, 1);
+    // Still asks; No keeps the break.  A long text is cut, not overflowed.
+    std::string longText(1000, 'a');
+    DebugBox::Call(longText.c_str(), IDNO);
+    EXPECT_EQ(DebugBox::shown, 2);
+    EXPECT_EQ(DebugBox::breaks, 2);
+    EXPECT_LE(DebugBox::text.size(), 255u);
+    EXPECT_EQ(DebugBox::text.substr(0, 200), longText.substr(0, 200));
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <set>
+#include <vector>
 
 #include "include/quickdraw.h"
 #include "include/text.h"
@@ -160,6 +162,64 @@ TEST(Script, InternationalRecords)
     EXPECT_LE(sunday[0], 14);
     EXPECT_EQ(static_cast<UInt8>((*names)[304 + 3]), 3);  // abbrLen
     EXPECT_EQ(GetIntlResource(2), nullptr);
+}
+
+// The font selected into a port's DC after the text state is applied.
+HGDIOBJ PortFont(MemoryPort& m)
+{
+    MSetPort(m.port());
+    stringwidth("x");
+    return GetCurrentObject(m.port()->hDC, OBJ_FONT);
+}
+
+TEST(FontCache, OneFontPerTextStateSharedByPorts)
+{
+    MemoryPort a(20, 20), b(20, 20);
+    MSetPort(a.port());
+    TextSize(0);  // the default size
+    MSetPort(b.port());
+    TextSize(ExportedSize("FontSize_12"));
+    HGDIOBJ twelve = PortFont(a);
+    ASSERT_NE(twelve, nullptr);
+    EXPECT_EQ(PortFont(b), twelve);
+    TextSize(20);
+    HGDIOBJ twenty = PortFont(b);
+    EXPECT_NE(twenty, twelve);
+    TextSize(ExportedSize("FontSize_12"));
+    EXPECT_EQ(PortFont(b), twelve) << "a released font is found again";
+    // The angle is part of the key; changes below a thousandth are ignored.
+    TextAngle(0.0005);
+    EXPECT_EQ(PortFont(b), twelve);
+    TextAngle(30);
+    HGDIOBJ turned = PortFont(b);
+    EXPECT_NE(turned, twelve);
+    TextAngle(0);
+    EXPECT_EQ(PortFont(b), twelve);
+    EXPECT_EQ(PortFont(a), twelve);
+}
+
+TEST(FontCache, FontsInUseSurviveAndUnusedOnesAreDeleted)
+{
+    MemoryPort keeper(20, 20), busy(20, 20);
+    MSetPort(keeper.port());
+    TextSize(31);
+    HGDIOBJ kept = PortFont(keeper);
+    ASSERT_NE(kept, nullptr);
+    // Many more sizes than the cache holds, one after the other in one port.
+    std::vector<HGDIOBJ> made;
+    MSetPort(busy.port());
+    for (SInt16 size = 40; size < 140; ++size) {
+        TextSize(size);
+        made.push_back(PortFont(busy));
+    }
+    // The font in use kept its entry: the same state finds it again.
+    TextSize(31);
+    EXPECT_EQ(PortFont(busy), kept) << "the entry of a font in use was given away";
+    std::set<HGDIOBJ> alive;
+    for (HGDIOBJ f : made)
+        if (GetObjectType(f) == OBJ_FONT)
+            alive.insert(f);
+    EXPECT_LE(alive.size(), 40u) << "unused fonts are kept without bound";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "telayout_lines.h"
+#include "telayout_rtl.h"
 
 namespace {
 
@@ -143,6 +144,41 @@ TEST(TextBounds, ParagraphsWordsAndCaretSteps) {
     EXPECT_EQ(tel::LineAtY(11, 12), 0);
     EXPECT_EQ(tel::LineAtY(12, 12), 1);
     EXPECT_EQ(tel::LineAtY(5, 0), -1);
+}
+
+// Three Hebrew letters and " ab": the letters show reversed at the left,
+// advances 11, 9, 7; space 5; a, b 10 each.
+TEST(RightToLeft, PositionsFollowTheDisplayOrder) {
+    tel::Placement p;
+    p.advance = {11, 9, 7, 5, 10, 10};
+    p.order = {2, 1, 0, 3, 4, 5};
+    EXPECT_EQ(tel::GlyphLefts(p), (std::vector<int32_t>{16, 7, 0, 27, 32, 42}));
+
+    // Without caret positions or classes: a letter read right to left has
+    // its caret at its right edge, a Latin one at its left edge.
+    EXPECT_EQ(tel::PlacedPosition(p, 0), 27);
+    EXPECT_EQ(tel::PlacedPosition(p, 2), 7);
+    EXPECT_EQ(tel::PlacedPosition(p, 4), 32);
+    EXPECT_EQ(tel::PlacedPosition(p, 6), 52) << "the end of the last glyph";
+
+    // Given caret positions win; a run-ending class at the end gives the
+    // largest caret position of the line.
+    p.caret = {27, 16, 7, 27, 32, 42};
+    p.classes = {2, 2, 2, 3, 1, 1};
+    EXPECT_EQ(tel::PlacedPosition(p, 1), 16);
+    EXPECT_EQ(tel::PlacedPosition(p, 6), 42);
+    p.classes = {1, 1, 1, 3, 2, 2};
+    p.caret = {0, 10, 20, 25, 40, 30};
+    p.order = {0, 1, 2, 3, 5, 4};
+    EXPECT_EQ(tel::PlacedPosition(p, 6), tel::GlyphLefts(p)[5]) << "a right-to-left glyph ends at its left edge";
+
+    // An order that is no permutation (duplicates) counts as the logical one.
+    tel::Placement broken;
+    broken.advance = {4, 6, 8};
+    broken.order = {0, 0, 1};
+    EXPECT_EQ(tel::GlyphLefts(broken), (std::vector<int32_t>{0, 4, 10}));
+    EXPECT_EQ(tel::PlacedPosition(broken, 3), 18);
+    EXPECT_EQ(tel::PlacedPosition(tel::Placement{}, 0), 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tefixture.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -276,6 +277,93 @@ TEST_F(TEDialogField, EleventhIdleWithoutFocusTakesTheFocus)
     EXPECT_NE(GetFocus(), field);
     TEIdle(hTE);
     EXPECT_EQ(GetFocus(), field);
+}
+
+TEST_F(TEDialogField, ControlCharactersAreNoCommandsOfTheItem)
+{
+    // The Dialog Manager's own edit item hands TEKey's characters to the
+    // system edit control.
+    HWND item = CreateWindowExA(0, "ETEXT", "", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 10, 80, 200, 40, window->hWnd,
+                                reinterpret_cast<HMENU>(1), nullptr, nullptr);
+    ASSERT_NE(item, nullptr);
+    (*hTE)->hEditWnd = item;
+    PutClipboardText("board");
+    SetWindowTextA(item, "hello");
+    SendMessageA(item, EM_SETSEL, 0, 2);
+    // Enter, then the bytes the control reads as paste, cut and undo.
+    for (SInt16 key : {3, 22, 24, 26})
+        TEKey(key, hTE);
+    char text[32] = {};
+    GetWindowTextA(item, text, sizeof text);
+    EXPECT_STREQ(text, "hello");
+    EXPECT_EQ(ClipboardText(), "board");
+    TEKey('x', hTE);
+    TEKey(8, hTE);
+    TEKey('y', hTE);
+    GetWindowTextA(item, text, sizeof text);
+    EXPECT_STREQ(text, "yllo") << "characters and backspace still reach the item";
+    (*hTE)->hEditWnd = field;
+    DestroyWindow(item);
+}
+
+TEST_F(TEDialogField, ScrollGoesByWholeLinesAndColumns)
+{
+    std::string lines;
+    for (int i = 0; i < 20; ++i)
+        lines += "line\r\n";
+    SetWindowTextA(field, lines.c_str());
+    (*hTE)->destRect = Rect{0, 0, 60, 200};
+    TEScroll(0, -40, hTE);
+    EXPECT_EQ(SendMessageA(field, EM_GETFIRSTVISIBLELINE, 0, 0), 2) << "40 pixels are two whole lines of 16";
+    EXPECT_EQ((*hTE)->destRect.top, -32);
+    EXPECT_EQ((*hTE)->destRect.bottom, 28);
+    TEScroll(1, 15, hTE);
+    EXPECT_EQ(SendMessageA(field, EM_GETFIRSTVISIBLELINE, 0, 0), 2) << "less than a line or a column: nothing";
+    EXPECT_EQ((*hTE)->destRect.top, -32);
+    EXPECT_EQ((*hTE)->destRect.left, 0);
+    TEScroll(0, 20, hTE);
+    EXPECT_EQ(SendMessageA(field, EM_GETFIRSTVISIBLELINE, 0, 0), 1);
+    EXPECT_EQ((*hTE)->destRect.top, -16);
+}
+
+TEST_F(TERecord, TextBoxErasesTheBoxAndAlignsTheText)
+{
+    const Rect box = {20, 40, 60, 240};
+    HDC dc = GetDC(window->hWnd);
+    ASSERT_NE(dc, nullptr);
+    // Each justification drawn into a box painted black first: the text
+    // lies inside the box, flush left, centred or flush right.
+    struct Case {
+        SInt16 just;
+        const char* name;
+    };
+    for (const Case& c : {Case{teJustLeft, "left"}, Case{teJustCenter, "centre"}, Case{teJustRight, "right"}}) {
+        RECT all = {0, 0, 300, 100};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        TETextBox("W&W", 3, &box, c.just);
+        const COLORREF back = GetPixel(dc, box.left + 1, box.top + 1);
+        EXPECT_NE(back, RGB(0, 0, 0)) << c.name << ": the box is erased";
+        EXPECT_EQ(GetPixel(dc, box.left - 2, box.top + 5), RGB(0, 0, 0)) << c.name << ": nothing outside the box";
+        int first = -1, last = -1;
+        for (int x = box.left; x < box.right; ++x)
+            for (int y = box.top; y < box.bottom; ++y)
+                if (GetPixel(dc, x, y) != back) {
+                    if (first < 0)
+                        first = x;
+                    last = x;
+                    break;
+                }
+        ASSERT_GE(first, 0) << c.name << ": text drawn";
+        const int leftGap = first - box.left, rightGap = box.right - 1 - last;
+        if (c.just == teJustLeft)
+            EXPECT_LT(leftGap, 4) << c.name;
+        else if (c.just == teJustRight)
+            EXPECT_LT(rightGap, 4) << c.name;
+        else
+            EXPECT_LE(std::abs(leftGap - rightGap), 3) << c.name;
+        EXPECT_GT(last - first, 20) << c.name << ": the ampersand is drawn, not taken as a prefix";
+    }
+    ReleaseDC(window->hWnd, dc);
 }
 
 }  // namespace

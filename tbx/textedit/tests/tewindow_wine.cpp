@@ -209,4 +209,23 @@ TEST_F(TERecord, RightButtonOutsideTheFocusReportsAScreenPointToTheParent)
     EXPECT_EQ(HIWORD(got), at.y);
 }
 
+TEST_F(TERecord, TabStopsAreDialogUnitsAndZeroLeavesTheSystemSpacing)
+{
+    TEHandle hTE = Make(Rect{10, 10, 110, 390});
+    ASSERT_NE(hTE, nullptr);
+    SetText(hTE, "a\tb");
+    const int quarter = LOWORD(GetDialogBaseUnits()) / 4;
+    auto tabEnd = [&] { return TEGetPoint(2, hTE).h - (*hTE)->destRect.left; };
+    INT stops[] = {40, 90};
+    EXPECT_EQ(Send(hTE, EM_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(stops)), TRUE);
+    EXPECT_EQ(tabEnd(), quarter * 40);
+    SetText(hTE, "a\tb\tc");
+    EXPECT_EQ(Send(hTE, EM_SETTABSTOPS, 2, reinterpret_cast<LPARAM>(stops)), TRUE);
+    EXPECT_EQ(TEGetPoint(4, hTE).h - (*hTE)->destRect.left, quarter * 90) << "the second stop";
+    EXPECT_EQ(Send(hTE, EM_SETTABSTOPS, 0, 0), TRUE);
+    const int spacing = tabEnd();
+    EXPECT_NE(spacing, quarter * 40);
+    EXPECT_EQ(TEGetPoint(4, hTE).h - (*hTE)->destRect.left, 2 * spacing) << "evenly spaced system stops";
+}
+
 }  // namespace

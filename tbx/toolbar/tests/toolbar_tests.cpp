@@ -27,6 +27,20 @@ constexpr UInt16 kMouseDownMask = 0x0002;
 const char kToolKey[] = "Software\\Carvelline\\TbxBarsProbe\\Tool Bar";
 
 std::vector<std::string> g_help;
+ToolbarImagesProcPtr g_addOnImages = nullptr;
+
+// One add-on menu, 40, with one image: light grey with a green square.
+Boolean TBXAPI AddOnImages(SInt16* groups, SInt16* counts, HBITMAP* bitmaps, SInt16* count)
+{
+    if (groups && counts && bitmaps && *count >= 1) {
+        groups[0] = 40;
+        counts[0] = 1;
+        bitmaps[0] = static_cast<HBITMAP>(
+            LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(500), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    }
+    *count = 1;
+    return 1;
+}
 
 void TBXAPI MenuHelp(SInt16 kind, SInt16 menu, SInt16 item, char* text)
 {
@@ -52,6 +66,7 @@ protected:
         }
         RegDeleteTreeA(HKEY_CURRENT_USER, kProgramKey);
         g_help.clear();
+        g_addOnImages = nullptr;
         Start();
     }
     void TearDown() override
@@ -64,8 +79,8 @@ protected:
     void Start()
     {
         SetApplicationInterface(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                nullptr, MenuHelp, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                nullptr, nullptr, nullptr, nullptr);
+                                nullptr, MenuHelp, nullptr, nullptr, nullptr, nullptr, nullptr, g_addOnImages,
+                                nullptr, nullptr, nullptr, nullptr, nullptr);
         SInt32 result = 0;
         ASSERT_EQ(InitTbxEmulation(GetModuleHandleA(nullptr), "", 1, &result), 1) << result;
         frame = *reinterpret_cast<HWND*>(GetProcAddress(GetModuleHandleA("TBX"), "hFrameWnd"));
@@ -157,6 +172,69 @@ TEST_F(Bars, DefaultButtonsDockAtTheTopAboveTheMainWindowAndStatusBar)
     EXPECT_EQ(m.top, d.bottom);
     EXPECT_EQ(m.bottom, s.top);
     EXPECT_EQ(s.bottom, client.bottom);
+}
+
+// Strip 8 keeps its colour table: its light grey entry becomes the button
+// face, a colour one step off light grey stays.
+TEST_F(Bars, LightGreyOfAColourTableStripBecomesTheButtonFace)
+{
+    const COLORREF face = GetSysColor(COLOR_BTNFACE) & 0xFFFFFF;
+    HIMAGELIST images = reinterpret_cast<HIMAGELIST>(SendMessageA(Toolbar(), TB_GETIMAGELIST, 0, 0));
+    ASSERT_NE(images, nullptr);
+    ASSERT_EQ(ImageList_GetImageCount(images), 5);  // menu 5's three, then menu 8's two
+
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bits = CreateCompatibleBitmap(screen, 16, 16);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bits);
+    HBRUSH brush = CreateSolidBrush(face);
+    auto draw = [&](int image) {
+        RECT all = {0, 0, 16, 16};
+        FillRect(dc, &all, brush);
+        ImageList_Draw(images, image, dc, 0, 0, ILD_NORMAL);
+    };
+    draw(3);
+    EXPECT_EQ(GetPixel(dc, 8, 8), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 1, 1), face);
+    draw(4);
+    EXPECT_EQ(GetPixel(dc, 8, 8), RGB(192, 192, 193));
+    DeleteObject(brush);
+    SelectObject(dc, old);
+    DeleteObject(bits);
+    DeleteDC(dc);
+}
+
+// Menu items find images of add-on menus among the toolbar's images.
+TEST_F(Bars, MenuItemsShowTheToolbarsAddOnImages)
+{
+    g_addOnImages = AddOnImages;
+    Restart();
+    MenuHandle m = newmenu(41, "Add-on");
+    appendmenu(m, "Stair;Ramp");
+    SetItemBitmap(m, 1, 40u << 16 | 0);
+    SetItemBitmap(m, 2, 40u << 16 | 1);  // beyond the menu's one image
+
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bits = CreateCompatibleBitmap(screen, 100, 20);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bits);
+    auto draw = [&](SInt16 item) {
+        DRAWITEMSTRUCT di = {ODT_MENU, 0, UINT(item), ODA_DRAWENTIRE, 0, nullptr, dc, {0, 0, 100, 20},
+                             reinterpret_cast<ULONG_PTR>((**m).items[item - 1])};
+        SendMessageA(frame, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&di));
+    };
+    const COLORREF menu = GetSysColor(COLOR_MENU) & 0xFFFFFF;
+    draw(1);
+    EXPECT_EQ(GetPixel(dc, 1 + 8, 1 + 8), RGB(0, 255, 0));
+    EXPECT_EQ(GetPixel(dc, 1 + 1, 1 + 1), menu);
+    draw(2);
+    EXPECT_EQ(GetPixel(dc, 1 + 8, 1 + 8), menu);
+    SelectObject(dc, old);
+    DeleteObject(bits);
+    DeleteDC(dc);
+    DisposeMenu(m);
 }
 
 TEST_F(Bars, ButtonStatesFollowTheMenuItems)

@@ -412,6 +412,53 @@ TEST_F(Windows, FindWindowAnswersContentOfTheWindowUnderThePoint)
     DisposeWindow(back);
 }
 
+TEST_F(Windows, FindWindowAtTheHitTestedPointGoesByTheHitCode)
+{
+    WindowPtr w = Make(0, {100, 100, 200, 260});
+    ASSERT_NE(w, nullptr);
+    Drain();
+    SetWindowPos(frame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    HWND hwnd = w->hWnd;
+    RECT outer, client;
+    GetWindowRect(hwnd, &outer);
+    GetClientRect(hwnd, &client);
+    MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    POINT caption = {(client.left + client.right) / 2, client.top - 10};
+    POINT inside = {(client.left + client.right) / 2, (client.top + client.bottom) / 2};
+    POINT border = {outer.left + 1, (outer.top + outer.bottom) / 2};
+    struct Case {
+        POINT screen;
+        SInt16 part;
+    } cases[] = {{caption, inDrag}, {inside, inContent}, {border, inDesk}};
+    for (const Case& c : cases) {
+        SendMessageA(hwnd, WM_NCHITTEST, 0, MAKELPARAM(c.screen.x, c.screen.y));
+        POINT local = c.screen;
+        ScreenToClient(main, &local);
+        Point where = {SInt16(local.y), SInt16(local.x)};
+        WindowPtr found = nullptr;
+        EXPECT_EQ(MFindWindow(where, &found), c.part) << c.screen.x << "," << c.screen.y;
+        EXPECT_EQ(found, w) << c.screen.x << "," << c.screen.y;
+        // Another point than the tested one: the window under it decides.
+        Point other = {SInt16(where.v), SInt16(where.h + 1)};
+        if (c.part != inDesk) {
+            EXPECT_EQ(MFindWindow(other, &found), inContent);
+        }
+    }
+    // A press on a scroll bar is nobody's.
+    SetWindowLongA(hwnd, GWL_STYLE, GetWindowLongA(hwnd, GWL_STYLE) | WS_VSCROLL);
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    RECT inner = GlobalClient(w);
+    POINT bar = {inner.right + 3, (inner.top + inner.bottom) / 2};
+    MapWindowPoints(main, nullptr, &bar, 1);
+    ASSERT_EQ(SendMessageA(hwnd, WM_NCHITTEST, 0, MAKELPARAM(bar.x, bar.y)), HTVSCROLL);
+    ScreenToClient(main, &bar);
+    WindowPtr found = reinterpret_cast<WindowPtr>(1);
+    EXPECT_EQ(MFindWindow(Point{SInt16(bar.y), SInt16(bar.x)}, &found), inDesk);
+    EXPECT_EQ(found, nullptr);
+    SetWindowPos(frame, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    DisposeWindow(w);
+}
+
 SInt32 g_zoomSize = 0;
 Boolean TBXAPI ZoomSize(void*, SInt32* size)
 {

@@ -3,7 +3,14 @@
 
 #include "../recentfiles.h"
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <windows.h>
+
+#include "include/menus.h"
 
 using filetest::FileLayer;
 using filetest::Put;
@@ -88,6 +95,46 @@ TEST_F(RecentFiles, NoRecordingWithoutRoom)
     Put(tmp.file("there.pln"), "x");
     EXPECT_EQ(AddRecentFile(folder, "there.pln"), 0);
     EXPECT_EQ(CountRecentFiles(true), 1);
+}
+
+// The items go in front of what else the recent-files menu holds, their
+// texts taken as they are, and follow every change of the table.
+TEST_F(RecentFiles, TheMenuShowsTheTable)
+{
+    MenuHandle menu = newmenu(160, "Recent");
+    ASSERT_NE(menu, nullptr);
+    MInsertMenu(menu, 0);
+    appendmenu(menu, "Other");
+    ASSERT_TRUE(InitRecentFiles());  // loads and shows what is saved: nothing here
+    EXPECT_EQ(CountMItems(menu), 1);
+
+    UpdateRecentFilesMenu(false, Made("door (1).gsm"));
+    UpdateRecentFilesMenu(true, Made("a;b.pln"));
+    UpdateRecentFilesMenu(false, Made("window.gsm"));
+    ASSERT_EQ(CountMItems(menu), 5);
+    const std::vector<std::pair<UInt32, std::string>> expected = {
+        {kPlanCommandBase, "a;b.pln"}, {0, "-"}, {0x2108, "window.gsm"}, {0x2109, "door (1).gsm"}, {0, "Other"}};
+    for (int16_t item = 1; item <= 5; ++item) {
+        UInt32 command = 99;
+        GetMenuItemCommandID(menu, item, &command);
+        char text[256] = {};
+        getmenuitemtext(menu, item, text);
+        const std::string shown = text;
+        EXPECT_EQ(command, expected[item - 1].first) << item;
+        EXPECT_EQ(shown.substr(shown.size() - std::min(shown.size(), expected[item - 1].second.size())),
+                  expected[item - 1].second)
+            << item;
+    }
+    // The same plan again changes no item count; the open commands are not
+    // enabled (no program menus), so the file items go grey.
+    UpdateRecentFilesMenu(true, File("a;b.pln", true));
+    EXPECT_EQ(CountMItems(menu), 5);
+    EnableRecentFileItems();
+    for (int16_t item : {1, 3, 4})
+        EXPECT_FALSE((*menu)->enableFlags & (1u << item)) << item;
+    EXPECT_TRUE((*menu)->enableFlags & (1u << 5));
+    MDeleteMenu(160);
+    DisposeMenu(menu);
 }
 
 }  // namespace

@@ -16,6 +16,18 @@ bool Same(const RectI& a, const RectI& b)
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
+// The whole device image of a memory area, empty when it is refused.
+std::vector<uint8_t> MemoryToDeviceRows(const MemoryPixels& view, const RectI& area, int32_t rows, int bits,
+                                        const std::vector<uint8_t>& table, int tbits, int32_t* stride)
+{
+    *stride = MemoryDeviceRowBytes(view, area, rows, bits, table, tbits);
+    if (!*stride)
+        return {};
+    std::vector<uint8_t> image(size_t(*stride) * size_t(rows));
+    picfmt::MemoryToDeviceRows(view, area, rows, bits, table, tbits, image.data(), *stride);
+    return image;
+}
+
 // A packed DIB of `bits` (24 or 8 with a colour table, or run-length data).
 std::vector<uint8_t> Dib(int32_t w, int32_t h, int bits, uint32_t compression, const std::vector<uint32_t>& colours,
                          const std::vector<uint8_t>& pixels)
@@ -159,6 +171,64 @@ TEST(MemoryToDeviceRows, BottomUpRowsOfTheDeviceDepth)
     // An area outside the pixels or a table of the wrong size gives nothing.
     EXPECT_TRUE(MemoryToDeviceRows(w.view, RectI{1, 1, 3, 2}, 2, 24, none, 0, &stride).empty());
     EXPECT_TRUE(MemoryToDeviceRows(w.view, RectI{0, 0, 2, 2}, 2, 8, table, 4, &stride).empty());
+}
+
+TEST(MemoryToDeviceRows, RowRunsRepeatTheNearestSourceRow)
+{
+    struct Case {
+        int32_t sourceRows, lines;
+        std::vector<RowRun> runs;
+    };
+    const Case cases[] = {
+        {2, 4, {{0, 0, 2}, {1, 2, 2}}},
+        {3, 7, {{0, 0, 3}, {1, 3, 2}, {2, 5, 2}}},
+        {4, 2, {{0, 0, 1}, {2, 1, 1}}},
+        {1, 1, {{0, 0, 1}}},
+        {0, 5, {}},
+        {5, 0, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<RowRun> runs = PlanRowRuns(c.sourceRows, c.lines);
+        ASSERT_EQ(runs.size(), c.runs.size()) << c.sourceRows << " -> " << c.lines;
+        for (size_t i = 0; i < runs.size(); ++i) {
+            EXPECT_EQ(runs[i].sourceRow, c.runs[i].sourceRow);
+            EXPECT_EQ(runs[i].firstLine, c.runs[i].firstLine);
+            EXPECT_EQ(runs[i].lines, c.runs[i].lines);
+        }
+    }
+}
+
+TEST(MemoryToDeviceRows, OneRowAtATimeGivesTheLinesOfTheWholeImage)
+{
+    // What a copy does when the whole image cannot be had: each run's row
+    // made alone must equal that run's lines of the whole image.
+    World w(5, 3, 0);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            w.Set(x, y, uint32_t(0x330000 * y + 0x003300 * x + 0x11));
+    Palette eight = StandardPalette(8);
+    std::vector<uint8_t> table;
+    ASSERT_TRUE(BuildInverseTable(eight.data(), 256, 5, table));
+    const RectI area{1, 0, 5, 3};
+    std::vector<uint8_t> mono, none;
+    Palette two = StandardPalette(1);
+    ASSERT_TRUE(BuildInverseTable(two.data(), 2, 4, mono));
+    for (int bits : {1, 4, 8, 24}) {
+        const std::vector<uint8_t>& t = bits == 24 ? none : bits == 8 ? table : mono;
+        int tbits = bits == 24 ? 0 : bits == 8 ? 5 : 4;
+        int32_t stride = 0;
+        std::vector<uint8_t> whole = MemoryToDeviceRows(w.view, area, 7, bits, t, tbits, &stride);
+        ASSERT_FALSE(whole.empty()) << bits;
+        std::vector<uint8_t> line(size_t(stride), 0xAA);
+        for (const RowRun& run : PlanRowRuns(3, 7)) {
+            MemoryRowToDevice(w.view, area, run.sourceRow, bits, t, tbits, line.data(), stride);
+            for (int32_t k = 0; k < run.lines; ++k) {
+                size_t at = size_t(stride) * size_t(7 - 1 - (run.firstLine + k));
+                EXPECT_EQ(std::memcmp(whole.data() + at, line.data(), line.size()), 0)
+                    << bits << " bits, line " << run.firstLine + k;
+            }
+        }
+    }
 }
 
 TEST(MemoryWorld, ScalesABitmapByNearestNeighbour)
