@@ -4,6 +4,10 @@
 #include <windows.h>
 #include <wine/exception.h>
 
+// Wine's __TRY is built on setjmp; no argument is changed after it, so the
+// compiler's clobbering warning does not apply here.
+#pragma GCC diagnostic ignored "-Wclobbered"
+
 #include <cstring>
 
 #include "byteorder_interface.h"

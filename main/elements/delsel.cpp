@@ -4,6 +4,7 @@
 #include "elemstore.h"
 #include "elemtables.h"
 #include "labellinks.h"
+#include "removehole.h"
 #include "memokinds.h"
 #include "memostore.h"
 #include "selection.h"
@@ -132,6 +133,12 @@ static void ClearLinksToMarkedCameras(const DeleteMarks& marks)
         ReplaceCamSetLinkMemo(set, records.data(), count, value);
 }
 
+// A section line whose section has a window of its own.
+static bool HasSectionWindow(int32_t cutPlane)
+{
+    return GetCutPlanePtr(cutPlane)->sectionId >= kFirstSectionView;
+}
+
 void DeleteMarkedElems(const DeleteMarks& marks, bool draw)
 {
     // Kinds in the order owners go before what they own.
@@ -142,10 +149,18 @@ void DeleteMarkedElems(const DeleteMarks& marks, bool draw)
         kTypeCamera, kTypeLabel, kTypeGroup, kTypeDim, kTypeLevDim, kTypeRadDim, kTypeAngDim,
     };
     const UndoHost& host = CurrentUndoHost();
+    bool keepWindowed = false;
+    for (int32_t i = 1, n = ElemCountOf(kTypeCutPlane); i <= n; i++)
+        if (marks.IsMarked(kTypeCutPlane, i) && HasSectionWindow(i)) {
+            keepWindowed = host.sectionLinesAlert() == 1;
+            break;
+        }
     for (ElemTypeCode type : kOrder) {
         int32_t count = ElemCountOf(type);
         for (int32_t i = 1; i <= count; i++) {
             if (!marks.IsMarked(type, i))
+                continue;
+            if (type == kTypeCutPlane && keepWindowed && HasSectionWindow(i))
                 continue;
             if (draw && type != kTypeWall2 && type != kTypeWind && type != kTypeDoor)
                 host.drawElem(type, i, true);
@@ -240,6 +255,8 @@ void DeleteSectionSources()
 void DeleteSelection(bool nested)
 {
     const UndoHost& host = CurrentUndoHost();
+    if (DeleteSelectedSubElement(nested))
+        return;
     if (FrontWindowKind() == kKind3D) {
         Delete3DSelection();
         return;

@@ -25,13 +25,14 @@ void NoStepRedraw(GrafPort*, const StepRedraw&) {}
 int32_t NoDrawnElems() { return 0; }
 void NoToolInput(bool) {}
 void NoCollect(bool, void (*)(void*, int16_t, int32_t), void*) {}
+int16_t KeepSectionLines() { return 1; }
 
 const UndoHost kDefaults = {
     NoElemChange, Nothing, Nothing, Nothing, NoMarquee, NoRestore, MarqueeIsEmpty,
     Nothing, NoNotify, NoFlag, NoAddOns, Nothing, Nothing, NoFinish, NoAutoSave, NoElem, NoElem,
     NoRefs, NoRef, NoRef, NoRef, NoGroupRestore, NoDraw, NoSnap, NoEdit, NoWindow, NoSection,
     NoWindow, NoStepRedraw, Nothing, Nothing, NoDrawnElems, NoEdit, NoToolInput,
-    NoCollect, Nothing, Nothing,
+    NoCollect, Nothing, Nothing, KeepSectionLines, NoRef,
 };
 
 UndoHost current = kDefaults;
@@ -90,4 +91,6 @@ void SetUndoHost(const UndoHost* host)
     Take(current.collectSelectedPlanElems, host->collectSelectedPlanElems, d.collectSelectedPlanElems);
     Take(current.selectionBackTo3D, host->selectionBackTo3D, d.selectionBackTo3D);
     Take(current.updateSectionSymbols, host->updateSectionSymbols, d.updateSectionSymbols);
+    Take(current.sectionLinesAlert, host->sectionLinesAlert, d.sectionLinesAlert);
+    Take(current.fillAreaTextChanged, host->fillAreaTextChanged, d.fillAreaTextChanged);
 }

@@ -100,6 +100,11 @@ struct UndoHost {
     // virtual symbols.
     void (*selectionBackTo3D)();
     void (*updateSectionSymbols)();
+    // Alert 836: marked section lines have windows of their own; 1 keeps
+    // them, 2 and 3 delete them.
+    int16_t (*sectionLinesAlert)();
+    // A fill's area text was copied with it: recompute its value.
+    void (*fillAreaTextChanged)(int32_t hatch);
 };
 
 const UndoHost& CurrentUndoHost();

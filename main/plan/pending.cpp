@@ -57,3 +57,8 @@ void EditToolState(int16_t* toolCode, int32_t* elemIndex)
     *toolCode = 0;
     *elemIndex = 0;
 }
+
+#include "movieoverlay.h"
+
+// No plan drawing yet: recorded frames carry no overlay.
+void DrawMovieOverlay(GrafPort*, GrafPort*) {}

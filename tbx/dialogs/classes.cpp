@@ -290,8 +290,26 @@ LRESULT CALLBACK ModalDialogWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     return SystemProc(w, msg, wp, lp);
 }
 
+// While the frame is minimised a modeless dialog answers only what keeps
+// it alive and laid out.  WM_CLOSE stays ours even then: the default would
+// destroy the window behind the Dialog Manager's back.
+bool PassesWhileFrameMinimised(UINT msg)
+{
+    switch (msg) {
+    case WM_CREATE: case WM_DESTROY: case WM_SETTEXT: case WM_GETMINMAXINFO: case WM_MEASUREITEM:
+    case WM_DELETEITEM: case WM_NCCREATE: case WM_NCDESTROY: case WM_NCCALCSIZE: case WM_HSCROLL:
+    case WM_VSCROLL: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_USER: case WM_USER + 1:
+    case WM_CLOSE:
+        return true;
+    default:
+        return false;
+    }
+}
+
 LRESULT CALLBACK ModelessDialogWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
+    if (hFrameWnd && IsIconic(hFrameWnd) && !PassesWhileFrameMinimised(msg))
+        return DefWindowProcA(w, msg, wp, lp);
     MsgFilter(w, msg, wp, lp);
     LRESULT result = 0;
     if (ForwardToItem(w, msg, wp, lp, &result))

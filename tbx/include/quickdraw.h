@@ -471,3 +471,6 @@ void TBXAPI ObscureCursor();
 
 // The desk port: current when no window is.
 GrafPtr TbxDeskPort();
+// After a change of the system palette: the windows' palettes realised again
+// and refreshed, the device tables rebuilt.
+void TbxSystemPaletteChanged();

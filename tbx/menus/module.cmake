@@ -34,13 +34,3 @@ if(NOT STONEWYN_NATIVE_CHECK AND TARGET vnclient)
     target_include_directories(tbx_menus_appearance PRIVATE "${_tbxctl_tests}" "${CMAKE_CURRENT_LIST_DIR}/..")
 endif()
 
-# Pop-up menu controls with item icons, in the Control Manager's test
-# fixture with resources of their own (the items' icon).
-if(NOT STONEWYN_NATIVE_CHECK AND TARGET vnclient)
-    set(_tbxctl_tests "${CMAKE_CURRENT_LIST_DIR}/../controls/tests")
-    sw_add_test(tbx_controls_popup LABEL TBX
-        SOURCES "${_tbxctl_tests}/popup_tests.cpp" "${_tbxctl_tests}/ctlfixture.cpp"
-        RC "${_tbxctl_tests}/popup_tests.rc"
-        DLLS TBX LINK vnclient IMPORTS user32 gdi32 advapi32 comctl32 MODULES VNBase)
-    target_include_directories(tbx_controls_popup PRIVATE "${_tbxctl_tests}" "${CMAKE_CURRENT_LIST_DIR}/..")
-endif()

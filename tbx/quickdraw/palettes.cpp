@@ -8,6 +8,7 @@
 
 #include "client.h"
 #include "pictures/format/colortables.h"
+#include "include/appinterface.h"
 #include "include/emulation.h"
 #include "include/resources.h"
 #include "include/windowmgr.h"
@@ -297,6 +298,30 @@ extern "C" void TBXAPI DisposePalette(PaletteHandle pal)
     if (windows)
         DeleteObject(windows);
     qdi::DisposeHandleOnly(reinterpret_cast<Handle>(pal));
+}
+
+void TbxSystemPaletteChanged()
+{
+    // Realising background palettes below may change the system palette
+    // again: that message must not start another pass.
+    static bool busy = false;
+    if (busy)
+        return;
+    busy = true;
+    PaletteWindowProcPtr agrees = TbxApplicationInterface()->paletteWindow;
+    for (WindowRecord* w = reinterpret_cast<WindowRecord*>(FrontWindow()); w; w = w->nextWindow) {
+        GrafPtr port = &w->port;
+        if (!w->visible || !port->hWnd || IsIconic(port->hWnd) || !port->hDC || !w->palette || !port->hPalette)
+            continue;
+        SelectPalette(port->hDC, port->hPalette, TRUE);
+        RealizePalette(port->hDC);
+        if (!agrees || agrees(w, nullptr))
+            InvalidateRect(port->hWnd, nullptr, FALSE);
+        SetTextColor(port->hDC, Rgb2Cref(&port->rgbFgColor, port));
+        SetBkColor(port->hDC, Rgb2Cref(&port->rgbBkColor, port));
+    }
+    qdi::RebuildDeviceTables();
+    busy = false;
 }
 
 extern "C" PaletteHandle TBXAPI GetPalette(WindowPtr window)

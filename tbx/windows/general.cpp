@@ -278,6 +278,11 @@ void DrawTbxFrame(HWND w, HRGN clip)
 
 bool FrameMessage(HWND w, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result)
 {
+    if (msg == WM_PALETTECHANGED) {
+        TbxSystemPaletteChanged();
+        *result = 0;
+        return true;
+    }
     if (msg == WM_GETMINMAXINFO) {
         MINMAXINFO* info = reinterpret_cast<MINMAXINFO*>(lp);
         TbxWindowMinMaxInfo(w, info);

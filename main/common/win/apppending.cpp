@@ -1,12 +1,8 @@
-// The application shell's menus, command table and window records are not
-// built yet.  Until they are, no command reports itself enabled, a
-// window's frame is its port rectangle, and windows neither resize nor
-// keep pictures.
+// These two shell services read the Toolbox's port and rectangle layouts,
+// which the shell's Win32-free library (where its pending services live)
+// cannot see; they stay here until the shell's window records exist.
+// Until then a window's frame is its port rectangle.
 #include "appshell.h"
-
-bool IsCommandEnabled(uint32_t) { return false; }
-
-void EnableCommand(bool, uint32_t) {}
 
 void GetWindowFrameRectOf(WindowPtr window, Rect* frame)
 {
@@ -20,7 +16,3 @@ void AddScrollBarSpace(const Rect* rect, Rect* out)
     out->right = int16_t(out->right + kScrollBar);
     out->bottom = int16_t(out->bottom + kScrollBar);
 }
-
-void ResizeAppWindow(WindowPtr, int16_t, int16_t) {}
-
-bool SetWindowPicture(WindowPtr, PicHandle) { return false; }

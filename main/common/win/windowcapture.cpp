@@ -16,6 +16,7 @@
 #include "movieoutput.h"
 #include "offscreen.h"
 #include "palettes.h"
+#include "plan/movieoverlay.h"
 #include "reports.h"
 #include "resultcodes.h"
 
@@ -110,6 +111,17 @@ void DrawHorizon(const View3DSettings& settings, const Rect& rect)
     } else {
         Erase(&rect, ViewLooksUp() ? settings.sky : settings.ground);
     }
+}
+
+// The plan's overlay of a movie frame, drawn with the world current.
+void DrawOverlay(WindowPtr window, GWorldPtr world)
+{
+    CGrafPtr port = nullptr;
+    GDHandle device = nullptr;
+    GetGWorld(&port, &device);
+    SetGWorld(world, nullptr);
+    DrawMovieOverlay(window, world);
+    SetGWorld(port, device);
 }
 
 // The window keeps the picture when it is needed; else it is killed.
@@ -227,6 +239,8 @@ int16_t EndWindowCapture(WindowPtr window, PicHandle* picture)
         RestoreWindowPort();
         return kErrReported;
     }
+    if (MovieOpen())
+        DrawOverlay(capture.window, capture.world);
     RestoreWindowPort();
     if (window)
         MSetPort(window);
@@ -310,6 +324,8 @@ int16_t RenderToWindow(WindowPtr window, PixMapHandle pixels, int16_t width, int
         RestoreWindowGWorld(window);
         return kErrReported;
     }
+    if (MovieOpen())
+        DrawOverlay(window, OffscreenWorld());
     PicHandle picture = PixMapToDIBPicture(pixels, &area, MovieFrameHeaderMode());
     DisposeOffscreen(work);
     RestoreWindowGWorld(window);
@@ -349,6 +365,8 @@ int16_t RenderInBands(WindowPtr window, int16_t width, int16_t height, int32_t o
             OUError(kRenderFailedMessage);
             err = kErrReported;
         } else {
+            if (i == 0 && MovieOpen())
+                DrawOverlay(window, OffscreenWorld());
             // The first pass shows the whole picture at once; the four
             // bands after it build the final one.
             if (i == 1)

@@ -3,46 +3,17 @@
 #include <cstring>
 
 #include "client.h"
-#include "include/emulation.h"
 #include "include/events.h"
 #include "include/quickdraw.h"
 
 namespace ctltest {
 
-namespace {
-
-const char kProgramKey[] = "Software\\Carvelline\\TbxControlsProbe";
-
-HANDLE TakeTurn(const char* name)
-{
-    HANDLE turn = CreateMutexA(nullptr, FALSE, name);
-    if (!turn)
-        return nullptr;
-    for (;;) {
-        DWORD r = MsgWaitForMultipleObjects(1, &turn, FALSE, INFINITE, QS_ALLINPUT);
-        if (r == WAIT_OBJECT_0 || r == WAIT_ABANDONED_0)
-            return turn;
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageA(&msg);
-    }
-}
-
-}  // namespace
-
 void Controls::SetUp()
 {
-    turn = TakeTurn("TbxControlsProbeTurn");
-    ASSERT_NE(turn, nullptr);
-    RegDeleteTreeA(HKEY_CURRENT_USER, kProgramKey);
+    ASSERT_NO_FATAL_FAILURE(TakeTurn("TbxControlsProbeTurn"));
     ASSERT_EQ(BindEnvironmentInterfaces(), 0) << "VNBase beside the test";
-    SInt32 result = 0;
-    ASSERT_EQ(InitTbxEmulation(GetModuleHandleA(nullptr), "", 1, &result), 1) << result;
-    HWND frame = *reinterpret_cast<HWND*>(GetProcAddress(GetModuleHandleA("TBX"), "hFrameWnd"));
-    main = *reinterpret_cast<HWND*>(GetProcAddress(GetModuleHandleA("TBX"), "hMainWnd"));
-    ASSERT_TRUE(frame && main);
-    ShowWindow(frame, SW_SHOWNORMAL);
-    SetWindowPos(frame, nullptr, 20, 20, 800, 600, SWP_NOZORDER);
+    ASSERT_NO_FATAL_FAILURE(StartEmulation());
+    ShowFrame();
     InitGraf(nullptr);
     InitWindows();
     Rect bounds = {40, 40, 340, 540};
@@ -55,12 +26,7 @@ void Controls::TearDown()
 {
     if (window)
         DisposeWindow(window);
-    DestroyTBXEmulation();
-    RegDeleteTreeA(HKEY_CURRENT_USER, kProgramKey);
-    if (turn) {
-        ReleaseMutex(turn);
-        CloseHandle(turn);
-    }
+    EndEmulation();
 }
 
 ControlHandle Controls::Make(SInt16 procID, Rect bounds, SInt16 value, SInt16 min, SInt16 max, const char* title,
@@ -88,15 +54,6 @@ ControlHandle Controls::MakeClass(const char* cls, DWORD style, SInt16 procID, R
                              bounds.right - bounds.left, bounds.bottom - bounds.top, window->hWnd, nullptr,
                              GetModuleHandleA(nullptr), &image);
     return GetControlHandle(w);
-}
-
-void Controls::Pump()
-{
-    MSG msg;
-    for (int i = 0; i < 1000 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
 }
 
 std::vector<ControlHandle> Controls::List() const

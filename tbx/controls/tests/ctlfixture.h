@@ -7,12 +7,13 @@
 
 #include "include/controls.h"
 #include "include/windowmgr.h"
+#include "tbxemulation.h"
 
 namespace ctltest {
 
 // The emulation with QuickDraw and the Window Manager started and one
 // visible document window to put controls in.
-class Controls : public ::testing::Test {
+class Controls : public swtest::TbxEmulation {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -23,14 +24,10 @@ protected:
     // windows, with a creation image.
     ControlHandle MakeClass(const char* cls, DWORD style, SInt16 procID, Rect bounds, SInt16 value = 0, SInt16 min = 0,
                             SInt16 max = 10, const char* title = "");
-    // Dispatches what is waiting.
-    void Pump();
     // The controls of the window, newest first.
     std::vector<ControlHandle> List() const;
     static std::string ClassOf(HWND window);
 
-    HANDLE turn = nullptr;
-    HWND main = nullptr;
     WindowPtr window = nullptr;
 };
 

@@ -745,6 +745,34 @@ TEST_F(Dialogs, ShownDialogsEnterTheSaveUnderStackAndTakeTheFocus)
     SetModalStateProc(nullptr);
 }
 
+TEST_F(Dialogs, ModelessDialogRestsWhileTheFrameIsMinimised)
+{
+    DialogPtr palette = GetNewDialog(133, nullptr, reinterpret_cast<WindowPtr>(-1));
+    ASSERT_NE(palette, nullptr);
+    HWND w = palette->hWnd;
+    HWND frame = GetAncestor(w, GA_ROOT);
+    SetDialogDefaultItem(palette, 1);
+    // Activation drawing marks the record highlighted, but not while the
+    // frame is minimised: then only the default processing.
+    WindowPeek record = reinterpret_cast<WindowPeek>(palette);
+    auto highlightedBy = [&](BOOL active) {
+        record->hilited = !active;
+        SendMessageA(w, WM_NCACTIVATE, active, 0);
+        return record->hilited == (active ? 1 : 0);
+    };
+    EXPECT_TRUE(highlightedBy(TRUE));
+    EXPECT_TRUE(highlightedBy(FALSE));
+    ShowWindow(frame, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(frame));
+    EXPECT_FALSE(highlightedBy(TRUE));
+    EXPECT_EQ(LOWORD(SendMessageA(w, DM_GETDEFID, 0, 0)), 1) << "the default item is still answered";
+    SendMessageA(w, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(IsWindow(w)) << "closing stays with the Dialog Manager";
+    ShowWindow(frame, SW_RESTORE);
+    EXPECT_TRUE(highlightedBy(TRUE));
+    DisposeDialog(palette);
+}
+
 TEST_F(Dialogs, ModelessDialogGivesTheFocusToItsEditItems)
 {
     DialogPtr palette = GetNewDialog(133, nullptr, reinterpret_cast<WindowPtr>(-1));

@@ -13,45 +13,22 @@
 #include "dialogs/format/itemlist.h"
 #include "include/resources.h"
 #include "loopdriver.h"
+#include "tbxemulation.h"
 
 // The Menu Manager in a started emulation ("TbxMenusProbe", whose strings
 // name the key prefixes and whose resources carry menus in TBX's form).
 
 namespace {
 
-const char kProgramKey[] = "Software\\Carvelline\\TbxMenusProbe";
-
-class Menus : public ::testing::Test {
+class Menus : public swtest::TbxEmulation {
 protected:
     void SetUp() override
     {
         // The program's registry key is shared by this program's processes.
-        turn = CreateMutexA(nullptr, FALSE, "TbxMenusProbeTurn");
-        ASSERT_NE(turn, nullptr);
-        for (;;) {
-            DWORD wait = MsgWaitForMultipleObjects(1, &turn, FALSE, 60000, QS_ALLINPUT);
-            if (wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED_0)
-                break;
-            ASSERT_NE(wait, DWORD(WAIT_TIMEOUT));
-            MSG msg;
-            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-                DispatchMessageA(&msg);
-        }
-        RegDeleteTreeA(HKEY_CURRENT_USER, kProgramKey);
-        BYTE keys[256] = {};
-        SetKeyboardState(keys);
-        SInt32 result = 0;
-        ASSERT_EQ(InitTbxEmulation(GetModuleHandleA(nullptr), "", 1, &result), 1) << result;
-        frame = *reinterpret_cast<HWND*>(GetProcAddress(GetModuleHandleA("TBX"), "hFrameWnd"));
-        ASSERT_NE(frame, nullptr);
+        ASSERT_NO_FATAL_FAILURE(TakeTurn("TbxMenusProbeTurn"));
+        ASSERT_NO_FATAL_FAILURE(StartEmulation());
     }
-    void TearDown() override
-    {
-        DestroyTBXEmulation();
-        RegDeleteTreeA(HKEY_CURRENT_USER, kProgramKey);
-        ReleaseMutex(turn);
-        CloseHandle(turn);
-    }
+    void TearDown() override { EndEmulation(); }
 
     static std::string Text(MenuHandle m, SInt16 item)
     {
@@ -73,9 +50,6 @@ protected:
         e.modifiers = modifiers;
         return e;
     }
-
-    HANDLE turn = nullptr;
-    HWND frame = nullptr;
 };
 
 TEST_F(Menus, AppendedItemTextGivesItemsCommandsAndStates)

@@ -7,17 +7,14 @@
 
 #include "include/textedit.h"
 #include "include/windowmgr.h"
+#include "tbxemulation.h"
 
 namespace tetest {
 
 // The emulation with QuickDraw, the Window Manager and TextEdit started,
 // and a document window as the current port.  The clipboard is shared
 // with other test programs, so each test takes its turn.
-class TERecord : public ::testing::Test {
-public:
-    // Dispatches what is waiting.
-    static void Pump();
-
+class TERecord : public swtest::TbxEmulation {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -26,8 +23,9 @@ protected:
     TEHandle Make(Rect v = Rect{10, 10, 110, 210});
     // The record's text as it stands.
     static std::string Text(TEHandle hTE);
+    // The text on the clipboard, or "<closed>".
+    static std::string ClipboardText();
 
-    HANDLE turn = nullptr;
     WindowPtr window = nullptr;
 };
 

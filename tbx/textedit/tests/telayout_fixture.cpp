@@ -1,40 +1,17 @@
 #include "telayout_fixture.h"
 
 #include "client.h"
-#include "include/emulation.h"
 #include "include/events.h"
 #include "include/quickdraw.h"
 
 namespace tetest {
 
-namespace {
-
-const char kProgramKey[] = "Software\\Carvelline\\TbxTextLayoutProbe";
-
-HANDLE TakeTurn(const char* name) {
-    HANDLE turn = CreateMutexA(nullptr, FALSE, name);
-    if (!turn) return nullptr;
-    for (;;) {
-        DWORD r = MsgWaitForMultipleObjects(1, &turn, FALSE, INFINITE, QS_ALLINPUT);
-        if (r == WAIT_OBJECT_0 || r == WAIT_ABANDONED_0) return turn;
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-    }
-}
-
-}  // namespace
-
 void Edit::SetUp() {
     // The desktop and the keyboard state are shared with the other TBX tests.
-    turn = TakeTurn("TbxWindowsProbeTurn");
-    ASSERT_NE(turn, nullptr);
-    RegDeleteTreeA(HKEY_CURRENT_USER, kProgramKey);
+    ASSERT_NO_FATAL_FAILURE(TakeTurn("TbxWindowsProbeTurn"));
     ASSERT_EQ(BindEnvironmentInterfaces(), 0) << "VNBase beside the test";
-    SInt32 result = 0;
-    ASSERT_EQ(InitTbxEmulation(GetModuleHandleA(nullptr), "", 1, &result), 1) << result;
-    HWND frame = *reinterpret_cast<HWND*>(GetProcAddress(GetModuleHandleA("TBX"), "hFrameWnd"));
-    ShowWindow(frame, SW_SHOWNORMAL);
-    SetWindowPos(frame, HWND_TOP, 20, 20, 800, 600, 0);
+    ASSERT_NO_FATAL_FAILURE(StartEmulation());
+    ShowFrame();
     InitGraf(nullptr);
     InitWindows();
     ASSERT_NE(TEInit(), 0);
@@ -44,16 +21,7 @@ void Edit::SetUp() {
     MSetPort(window);
 }
 
-void Edit::TearDown() {
-    DestroyTBXEmulation();
-    RegDeleteTreeA(HKEY_CURRENT_USER, kProgramKey);
-    BYTE keys[256] = {};
-    SetKeyboardState(keys);
-    if (turn) {
-        ReleaseMutex(turn);
-        CloseHandle(turn);
-    }
-}
+void Edit::TearDown() { EndEmulation(); }
 
 TEHandle Edit::Make(int width, int height, SInt16 crOnly) {
     Rect r = {10, 10, SInt16(10 + height), SInt16(10 + width)};

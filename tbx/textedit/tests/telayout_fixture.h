@@ -9,13 +9,14 @@
 
 #include "include/textedit.h"
 #include "include/windowmgr.h"
+#include "tbxemulation.h"
 #include "textedit/tewindow.h"
 
 namespace tetest {
 
 // The emulation started with one document window as the current port and
 // TextEdit ready; records are made by Make.
-class Edit : public ::testing::Test {
+class Edit : public swtest::TbxEmulation {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -37,7 +38,6 @@ protected:
     // would answer with TEKey are dropped).
     void Pump();
 
-    HANDLE turn = nullptr;
     WindowPtr window = nullptr;
 };
 

@@ -13,20 +13,6 @@ namespace {
 
 using tetest::TERecord;
 
-std::string ClipboardText()
-{
-    std::string text;
-    if (!OpenClipboard(nullptr))
-        return "<closed>";
-    if (HANDLE block = GetClipboardData(CF_TEXT)) {
-        const char* bytes = static_cast<const char*>(GlobalLock(block));
-        text.assign(bytes, strnlen(bytes, GlobalSize(block)));
-        GlobalUnlock(block);
-    }
-    CloseClipboard();
-    return text;
-}
-
 void PutClipboardText(const std::string& text)
 {
     ASSERT_TRUE(OpenClipboard(nullptr));

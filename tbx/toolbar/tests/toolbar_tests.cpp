@@ -15,6 +15,7 @@
 #include "include/toolbar.h"
 #include "include/windowmgr.h"
 #include "loopdriver.h"
+#include "tbxemulation.h"
 
 // The toolbar and the status bar in a started emulation ("TbxBarsProbe"):
 // 'TIMG' lists menu 5 (three images, strip 31005) and menu 6 (no strip),
@@ -22,7 +23,6 @@
 
 namespace {
 
-const char kProgramKey[] = "Software\\Carvelline\\TbxBarsProbe";
 constexpr UInt16 kMouseDownMask = 0x0002;
 const char kToolKey[] = "Software\\Carvelline\\TbxBarsProbe\\Tool Bar";
 
@@ -49,45 +49,23 @@ void TBXAPI MenuHelp(SInt16 kind, SInt16 menu, SInt16 item, char* text)
     std::strcpy(text, ("help " + t).c_str());
 }
 
-class Bars : public ::testing::Test {
+class Bars : public swtest::TbxEmulation {
 protected:
     void SetUp() override
     {
-        turn = CreateMutexA(nullptr, FALSE, "TbxBarsProbeTurn");
-        ASSERT_NE(turn, nullptr);
-        for (;;) {
-            DWORD wait = MsgWaitForMultipleObjects(1, &turn, FALSE, 60000, QS_ALLINPUT);
-            if (wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED_0)
-                break;
-            ASSERT_NE(wait, DWORD(WAIT_TIMEOUT));
-            MSG msg;
-            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-                DispatchMessageA(&msg);
-        }
-        RegDeleteTreeA(HKEY_CURRENT_USER, kProgramKey);
+        ASSERT_NO_FATAL_FAILURE(TakeTurn("TbxBarsProbeTurn"));
         g_help.clear();
         g_addOnImages = nullptr;
         Start();
     }
-    void TearDown() override
-    {
-        DestroyTBXEmulation();
-        RegDeleteTreeA(HKEY_CURRENT_USER, kProgramKey);
-        ReleaseMutex(turn);
-        CloseHandle(turn);
-    }
+    void TearDown() override { EndEmulation(); }
     void Start()
     {
         SetApplicationInterface(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                 nullptr, MenuHelp, nullptr, nullptr, nullptr, nullptr, nullptr, g_addOnImages,
                                 nullptr, nullptr, nullptr, nullptr, nullptr);
-        SInt32 result = 0;
-        ASSERT_EQ(InitTbxEmulation(GetModuleHandleA(nullptr), "", 1, &result), 1) << result;
-        frame = *reinterpret_cast<HWND*>(GetProcAddress(GetModuleHandleA("TBX"), "hFrameWnd"));
-        main = *reinterpret_cast<HWND*>(GetProcAddress(GetModuleHandleA("TBX"), "hMainWnd"));
-        ASSERT_NE(frame, nullptr);
-        SetWindowPos(frame, nullptr, 20, 20, 800, 600, SWP_NOZORDER);
-        ShowWindow(frame, SW_SHOWNORMAL);
+        ASSERT_NO_FATAL_FAILURE(StartEmulation());
+        ShowFrame();
         InitMenus();
         file = newmenu(5, "&File");
         appendmenu(file, "&Open;&Save;Print && Plot");
@@ -100,14 +78,6 @@ protected:
     {
         DestroyTBXEmulation();
         Start();
-    }
-    static void Pump()
-    {
-        MSG msg;
-        for (int i = 0; i < 200 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
     }
     HWND Toolbar() { return FindWindowExA(Dock(), nullptr, TOOLBARCLASSNAMEA, nullptr); }
     HWND Dock() { return FindWindowExA(frame, nullptr, "BWTOOL", nullptr); }
@@ -142,8 +112,6 @@ protected:
         return r;
     }
 
-    HANDLE turn = nullptr;
-    HWND frame = nullptr, main = nullptr;
     MenuHandle file = nullptr;
 };
 

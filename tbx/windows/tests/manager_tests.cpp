@@ -187,6 +187,14 @@ TEST_F(Windows, PalettesAttachToWindowsAndDetachWhenDisposed)
     }
     ActivatePalette(b);  // front: realised through the desk
     ActivatePalette(a);  // behind: as a background palette
+    // A change of the system palette refreshes the windows drawing with a
+    // palette; hidden ones wait.
+    HideWindow(a);
+    for (WindowPtr w : {a, b})
+        ValidateRect(w->hWnd, nullptr);
+    SendMessageA(frame, WM_PALETTECHANGED, 0, 0);
+    EXPECT_TRUE(GetUpdateRect(b->hWnd, nullptr, FALSE));
+    EXPECT_FALSE(GetUpdateRect(a->hWnd, nullptr, FALSE));
     DisposePalette(pal);
     // Neither window may keep the deleted palette.
     for (WindowPtr w : {a, b}) {

@@ -1,46 +1,16 @@
 #include "winfixture.h"
 
 #include "client.h"
-#include "include/emulation.h"
 #include "include/events.h"
 
 namespace wintest {
 
-namespace {
-
-const char kProgramKey[] = "Software\\Carvelline\\TbxWindowsProbe";
-
-HANDLE TakeTurn(const char* name)
-{
-    HANDLE turn = CreateMutexA(nullptr, FALSE, name);
-    if (!turn)
-        return nullptr;
-    for (;;) {
-        DWORD r = MsgWaitForMultipleObjects(1, &turn, FALSE, INFINITE, QS_ALLINPUT);
-        if (r == WAIT_OBJECT_0 || r == WAIT_ABANDONED_0)
-            return turn;
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageA(&msg);
-    }
-}
-
-}  // namespace
-
 void Windows::SetUp()
 {
-    turn = TakeTurn("TbxWindowsProbeTurn");
-    ASSERT_NE(turn, nullptr);
-    RegDeleteTreeA(HKEY_CURRENT_USER, kProgramKey);
+    ASSERT_NO_FATAL_FAILURE(TakeTurn("TbxWindowsProbeTurn"));
     ASSERT_EQ(BindEnvironmentInterfaces(), 0) << "VNBase beside the test";
-    SInt32 result = 0;
-    ASSERT_EQ(InitTbxEmulation(GetModuleHandleA(nullptr), "", 1, &result), 1) << result;
-    frame = *reinterpret_cast<HWND*>(GetProcAddress(GetModuleHandleA("TBX"), "hFrameWnd"));
-    main = *reinterpret_cast<HWND*>(GetProcAddress(GetModuleHandleA("TBX"), "hMainWnd"));
-    ASSERT_TRUE(frame && main);
-    ShowWindow(frame, SW_SHOWNORMAL);
-    // Above the windows of other test programs sharing the desktop.
-    SetWindowPos(frame, HWND_TOP, 20, 20, 800, 600, 0);
+    ASSERT_NO_FATAL_FAILURE(StartEmulation());
+    ShowFrame();
     InitGraf(nullptr);
     InitWindows();
     Drain();
@@ -48,12 +18,7 @@ void Windows::SetUp()
 
 void Windows::TearDown()
 {
-    DestroyTBXEmulation();
-    RegDeleteTreeA(HKEY_CURRENT_USER, kProgramKey);
-    if (turn) {
-        ReleaseMutex(turn);
-        CloseHandle(turn);
-    }
+    EndEmulation();
 }
 
 WindowPtr Windows::Make(SInt16 procID, Rect bounds, SInt32 refCon, Boolean visible, WindowPtr behind)

@@ -4,12 +4,13 @@
 #include <windows.h>
 
 #include "include/windowmgr.h"
+#include "tbxemulation.h"
 
 namespace wintest {
 
 // The emulation with its frame and main windows, QuickDraw and the Window
 // Manager started; the program's keys and the cursor are taken in turn.
-class Windows : public ::testing::Test {
+class Windows : public swtest::TbxEmulation {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -22,10 +23,6 @@ protected:
     void Drain();
     // The client area of a window in global coordinates.
     RECT GlobalClient(WindowPtr w);
-
-    HANDLE turn = nullptr;
-    HWND frame = nullptr;
-    HWND main = nullptr;
 };
 
 }  // namespace wintest
