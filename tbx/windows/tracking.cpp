@@ -282,19 +282,27 @@ extern "C" Boolean TBXAPI TrackGoAway(WindowPtr window, Point)
 
 namespace {
 
-// The press was seen by Windows' hit test at this very point: its code
-// tells the part, and the tested window wins over its own children.
-SInt16 FindByHitTest(Point thePoint, HWND tested, LRESULT code, WindowPtr* whichWindow)
+// The Win32 window of this process under a point of the main window, or
+// none.
+HWND OwnWindowAt(Point thePoint)
 {
-    if (code == HTMENU || code == HTHSCROLL || code == HTVSCROLL)
-        return inDesk;
     POINT p = {thePoint.h, thePoint.v};
     ClientToScreen(hMainWnd, &p);
     HWND h = WindowFromPoint(p);
     DWORD process = 0;
     if (h)
         GetWindowThreadProcessId(h, &process);
-    if (!h || process != GetCurrentProcessId())
+    return h && process == GetCurrentProcessId() ? h : nullptr;
+}
+
+// The press was seen by Windows' hit test at this very point: its code
+// tells the part, and the tested window wins over its own children.
+SInt16 FindByHitTest(Point thePoint, HWND tested, LRESULT code, WindowPtr* whichWindow)
+{
+    if (code == HTMENU || code == HTHSCROLL || code == HTVSCROLL)
+        return inDesk;
+    HWND h = OwnWindowAt(thePoint);
+    if (!h)
         return inDesk;
     if (tested && IsChild(tested, h))
         h = tested;
@@ -334,13 +342,8 @@ extern "C" SInt16 TBXAPI MFindWindow(Point thePoint, WindowPtr* whichWindow)
     }
     if (!hMainWnd)
         return inDesk;
-    POINT p = {thePoint.h, thePoint.v};
-    ClientToScreen(hMainWnd, &p);
-    HWND h = WindowFromPoint(p);
-    DWORD process = 0;
-    if (h)
-        GetWindowThreadProcessId(h, &process);
-    if (!h || process != GetCurrentProcessId())
+    HWND h = OwnWindowAt(thePoint);
+    if (!h)
         return inDesk;
     HWND head = State().head ? State().head->port.hWnd : nullptr;
     while (h && GetParent(h) != hMainWnd && h != head && !GetWindowPtr(h))

@@ -9,6 +9,8 @@
 
 #include "include/files.h"
 
+#include "countedtext.h"
+
 #include "client.h"
 #include "tempfolder.h"
 
@@ -19,19 +21,9 @@
 
 namespace {
 
-struct PStr {
-    explicit PStr(const std::string& s) : bytes(s.size() + 1)
-    {
-        bytes[0] = uint8_t(s.size());
-        memcpy(bytes.data() + 1, s.data(), s.size());
-    }
-    operator ConstStr255Param() const { return bytes.data(); }
-    std::vector<unsigned char> bytes;
-};
-
-std::string Str(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
-
-void Put(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+using filestest::PStr;
+using filestest::Put;
+using filestest::Str;
 std::string Get(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

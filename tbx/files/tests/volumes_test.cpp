@@ -13,24 +13,16 @@
 #include "include/appinterface.h"
 #include "include/files.h"
 
+#include "countedtext.h"
+
 #include "client.h"
 #include "tempfolder.h"
 
 namespace {
 
-struct PStr {
-    explicit PStr(const std::string& s) : bytes(s.size() + 1)
-    {
-        bytes[0] = uint8_t(s.size());
-        memcpy(bytes.data() + 1, s.data(), s.size());
-    }
-    operator ConstStr255Param() const { return bytes.data(); }
-    std::vector<unsigned char> bytes;
-};
-
-std::string Str(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
-
-void Put(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+using filestest::PStr;
+using filestest::Put;
+using filestest::Str;
 
 class Volumes : public ::testing::Test {
 protected:
