@@ -73,7 +73,7 @@ void TakeDroppedFiles(HDROP drop)
         TbxQueueHighLevel(FourCC("aevt"), FourCC("odoc"));
 }
 
-bool (*g_previousFrameMessage)(HWND, UINT, WPARAM, LPARAM, LRESULT*) = nullptr;
+TbxHookLink g_frameLink;
 bool (*g_previousRegisterClasses)() = nullptr;
 
 bool FrameMessage(HWND w, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result)
@@ -83,21 +83,16 @@ bool FrameMessage(HWND w, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result)
         *result = 0;
         return true;
     }
-    return g_previousFrameMessage && g_previousFrameMessage(w, msg, wp, lp, result);
+    return g_frameLink.CallPrevious(w, msg, wp, lp, result);
 }
 
 // The window manager sets the frame hook when TBX loads, in an order we do
 // not choose; ours is chained in front of it at the first start, before the
-// frame exists.  Once only: hooks chained after ours keep it for later starts.
+// frame exists.
 bool RegisterClasses()
 {
-    static bool chained = false;
     bool ok = !g_previousRegisterClasses || g_previousRegisterClasses();
-    if (!chained) {
-        chained = true;
-        g_previousFrameMessage = TbxHooks().frameMessage;
-        TbxHooks().frameMessage = FrameMessage;
-    }
+    g_frameLink.Chain(TbxHooks().frameMessage, FrameMessage);
     return ok;
 }
 

@@ -8,6 +8,9 @@
 
 #include "include/tbx_types.h"
 
+// A window procedure hook: true when the message was answered (*result set).
+using TbxMessageHook = bool (*)(HWND, UINT, WPARAM, LPARAM, LRESULT* result);
+
 struct TbxManagerHooks {
     // Start (false fails the start) and end, in the order start-up runs them.
     bool (*startQuickDraw)();          // cursor table and work buffers
@@ -25,9 +28,9 @@ struct TbxManagerHooks {
 
     // Window procedures of the frame, "MAIN_WINDOW" and "GENERAL_WINDOW":
     // true when the message was answered (*result set).
-    bool (*frameMessage)(HWND, UINT, WPARAM, LPARAM, LRESULT* result);
-    bool (*mainMessage)(HWND, UINT, WPARAM, LPARAM, LRESULT* result);
-    bool (*generalMessage)(HWND, UINT, WPARAM, LPARAM, LRESULT* result);
+    TbxMessageHook frameMessage;
+    TbxMessageHook mainMessage;
+    TbxMessageHook generalMessage;
 
     // Window list: false when the record is no longer a window.
     bool (*windowInList)(void* windowRecord);
@@ -38,3 +41,33 @@ struct TbxManagerHooks {
 };
 
 TbxManagerHooks& TbxHooks();
+
+// A manager's place in the chain of one message hook.  A hook is chained in
+// front of the one the slot holds once only: a hook chained in front of it
+// later still calls it, and chaining it again would make the two call each
+// other forever.  It is taken out only while nothing stands in front of it.
+struct TbxHookLink {
+    TbxMessageHook previous = nullptr;
+    bool chained = false;
+
+    void Chain(TbxMessageHook& slot, TbxMessageHook own)
+    {
+        if (chained)
+            return;
+        previous = slot;
+        slot = own;
+        chained = true;
+    }
+    void Unchain(TbxMessageHook& slot, TbxMessageHook own)
+    {
+        if (!chained || slot != own)
+            return;
+        slot = previous;
+        previous = nullptr;
+        chained = false;
+    }
+    bool CallPrevious(HWND w, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) const
+    {
+        return previous && previous(w, msg, wp, lp, result);
+    }
+};

@@ -130,14 +130,13 @@ using namespace tbxmenu;
 
 namespace {
 
-bool FrameHook(HWND w, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result);
-bool (*g_previousFrameHook)(HWND, UINT, WPARAM, LPARAM, LRESULT*) = nullptr;
+TbxHookLink g_frameLink;
 
 bool FrameHook(HWND w, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result)
 {
     if (TbxMenuFrameMessage(w, msg, wp, lp, result))
         return true;
-    return g_previousFrameHook && g_previousFrameHook(w, msg, wp, lp, result);
+    return g_frameLink.CallPrevious(w, msg, wp, lp, result);
 }
 
 const bool g_registered = [] {
@@ -155,14 +154,7 @@ extern "C" {
 void TBXAPI InitMenus()
 {
     State& s = S();
-    // Chained once: a hook chained in front of ours at a later start still
-    // calls ours, and chaining ours again in front of it would make a loop.
-    static bool chained = false;
-    if (!chained) {
-        chained = true;
-        g_previousFrameHook = TbxHooks().frameMessage;
-        TbxHooks().frameMessage = FrameHook;
-    }
+    g_frameLink.Chain(TbxHooks().frameMessage, FrameHook);
     ReadKeyPrefixes();
     EnsureList();
     if (!s.list)

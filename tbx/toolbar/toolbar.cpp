@@ -30,32 +30,8 @@ constexpr SInt16 kListId = 1000;
 constexpr int kImageBase = 31000;
 constexpr int kMenuImageSize = 16;  // images side by side in a strip
 
-using MessageHook = bool (*)(HWND, UINT, WPARAM, LPARAM, LRESULT*);
-MessageHook g_previousFrame = nullptr;
-MessageHook g_previousGeneral = nullptr;
-bool g_frameChained = false;
-bool g_generalChained = false;
-
-void Chain(MessageHook& slot, MessageHook own, MessageHook& previous, bool& chained)
-{
-    if (chained)
-        return;
-    previous = slot;
-    slot = own;
-    chained = true;
-}
-
-// Taken out at the end, so that a later start chains in front of whatever is
-// there then; a hook chained in front of ours meanwhile still calls ours, so
-// ours stays (chaining it again would make a loop).
-void Unchain(MessageHook& slot, MessageHook own, MessageHook& previous, bool& chained)
-{
-    if (!chained || slot != own)
-        return;
-    slot = previous;
-    previous = nullptr;
-    chained = false;
-}
+TbxHookLink g_frameLink;
+TbxHookLink g_generalLink;
 
 std::vector<uint8_t> ResourceBytes(ResType type, SInt16 id)
 {
@@ -433,14 +409,14 @@ bool FrameHook(HWND w, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result)
     default:
         break;
     }
-    return g_previousFrame && g_previousFrame(w, msg, wp, lp, result);
+    return g_frameLink.CallPrevious(w, msg, wp, lp, result);
 }
 
 bool GeneralHook(HWND w, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result)
 {
     if (FullScreenGeneralMessage(w, msg, wp, lp, result))
         return true;
-    return g_previousGeneral && g_previousGeneral(w, msg, wp, lp, result);
+    return g_generalLink.CallPrevious(w, msg, wp, lp, result);
 }
 
 void EndToolbar()
@@ -458,8 +434,8 @@ void EndToolbar()
         UnregisterClassA(kToolClass, TbxModule());
     b.classRegistered = false;
     b.started = false;
-    Unchain(TbxHooks().frameMessage, FrameHook, g_previousFrame, g_frameChained);
-    Unchain(TbxHooks().generalMessage, GeneralHook, g_previousGeneral, g_generalChained);
+    g_frameLink.Unchain(TbxHooks().frameMessage, FrameHook);
+    g_generalLink.Unchain(TbxHooks().generalMessage, GeneralHook);
 }
 
 const bool g_hooks = [] {
@@ -687,8 +663,8 @@ void TBXAPI InitToolControls()
         wc.lpszClassName = kToolClass;
         b.classRegistered = RegisterClassA(&wc) != 0;
     }
-    Chain(TbxHooks().frameMessage, FrameHook, g_previousFrame, g_frameChained);
-    Chain(TbxHooks().generalMessage, GeneralHook, g_previousGeneral, g_generalChained);
+    g_frameLink.Chain(TbxHooks().frameMessage, FrameHook);
+    g_generalLink.Chain(TbxHooks().generalMessage, GeneralHook);
     uint8_t bytes[kPlacementSize] = {};
     DWORD size = sizeof bytes;
     b.placement = GetRegistryData(kToolKey, nullptr, "Status", bytes, &size, REG_BINARY)
