@@ -87,6 +87,11 @@ function(sw_add_pure name)
     if(A_LINK)
         target_link_libraries(${name} PUBLIC ${A_LINK})
     endif()
+    # The fuzz targets exercise these libraries: without coverage counters
+    # in them libFuzzer would only see its own harness.
+    if(STONEWYN_NATIVE_CHECK)
+        target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
 endfunction()
 
 function(sw_add_static name)

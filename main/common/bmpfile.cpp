@@ -35,7 +35,8 @@ uint32_t Channel(uint32_t pixel, int shift, int width, int target)
 {
     if (width == 0)
         return 0;
-    uint32_t value = (pixel >> shift) & ((1u << width) - 1);
+    // A mask may cover all 32 bits.
+    uint32_t value = (pixel >> shift) & (width >= 32 ? ~0u : (1u << width) - 1);
     if (width >= target)
         return value >> (width - target);
     uint32_t out = 0;

@@ -156,6 +156,14 @@ TEST(BitmapFile, BitfieldPixelsBecomeStandardPixels)
     Put32(wide, 0, 0x10 << 10 | 0x1F << 5);
     dib = Read(BitmapFile(1, 1, 32, 3, 0, masks, wide));
     EXPECT_EQ(Get32(dib, 40), 0x84FF00u);
+
+    // A mask of all 32 bits takes the pixel's top byte for its channel.
+    Put32(masks, 0, 0xFFFFFFFF);
+    Put32(masks, 4, 0);
+    Put32(masks, 8, 0);
+    Put32(wide, 0, 0xAB123456);
+    dib = Read(BitmapFile(1, 1, 32, 3, 0, masks, wide));
+    EXPECT_EQ(Get32(dib, 40), 0xAB0000u);
 }
 
 TEST(BitmapFile, RunLengthRowsAreExpandedWithinTheirRows)

@@ -1,6 +1,7 @@
 #include "offscreen.h"
 
 #include "client.h"
+#include "engine3d/picturescale.h"
 #include "include/misc.h"
 #include "include/windowmgr.h"
 #include "moviesettings.h"
@@ -108,6 +109,35 @@ void KillPictureIfAny(PicHandle picture)
 {
     if (picture)
         KillPicture(picture);
+}
+
+PicHandle PictureToDIBPictureVia72DPI(PicHandle picture, const Rect* rect, const RGBColor* background, int16_t width,
+                                      int16_t height)
+{
+    if (!picture || !*picture || !rect || !background)
+        return nullptr;
+    SaveGWorldPort();
+    PixMapHandle pixels = NewOffscreen(rect, 0, 72, OffscreenColorTable());
+    if (!pixels) {
+        RestoreGWorldPort();
+        return nullptr;
+    }
+    SetOffscreenPort();
+    RGBColor back;
+    GetBackColor(&back);
+    RGBBackColor(background);
+    EraseRect(rect);
+    RGBBackColor(&back);
+    DrawPicture(picture, rect);
+    PicHandle bitmap = PixMapToDIBPict(pixels, kDitherCopyMode);
+    RestoreGWorldPort();
+    DisposeOffscreen(pixels);
+    if (!bitmap)
+        return nullptr;
+    (*bitmap)->transferMode = (*picture)->transferMode;
+    PicHandle scaled = ScalePicture(bitmap, width, height);
+    KillPicture(bitmap);
+    return scaled;
 }
 
 void DrawAndKillPicture(PicHandle picture, const Rect* rect)

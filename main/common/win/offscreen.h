@@ -24,6 +24,12 @@ void DisposeOffscreen(PixMapHandle pixels);
 PixMapHandle GetGWorldPixMapOf(GWorldPtr world);
 
 void KillPictureIfAny(PicHandle picture);
+// Draws the picture into `rect` of a 72-dpi work world erased with the
+// colour and gives that image as a bitmap picture scaled to width x height
+// pixels (the picture keeps its transfer mode); the picture stays the
+// caller's. Null when a step fails.
+PicHandle PictureToDIBPictureVia72DPI(PicHandle picture, const Rect* rect, const RGBColor* background, int16_t width,
+                                      int16_t height);
 void DrawAndKillPicture(PicHandle picture, const Rect* rect);
 
 // CopyBits with black foreground and white background, the current

@@ -189,22 +189,23 @@ int16_t ReadGIFFilePicture(int16_t, PicHandle* picture, int16_t fileId)
     if (!picture)
         return kFileParamErr;
     *picture = nullptr;
-    ImageRecHandle image = nullptr;
-    if (ReadGIFPicture(1, fileId, &image) == 0)
+    ImageRec image = nullptr;
+    if (ReadGIFPicture(1, fileId, 0, nullptr, &image) == 0)
         PictureToDIB(image, 0, picture);
     if (image)
         DisposeImageRec(image);
     return *picture ? 0 : kErrReported;
 }
 
-int16_t PictureToDIB(ImageRecHandle image, int16_t, PicHandle* picture)
+int16_t PictureToDIB(ImageRec image, int16_t, PicHandle* picture)
 {
     if (!picture)
         return kFileParamErr;
     *picture = nullptr;
-    if (!image || !*image || !(*image)->pixMap)
+    if (!image || !*image)
         return kErrReported;
-    *picture = PixMapToDIBPicture((*image)->pixMap, nullptr, kDitherCopyMode);
+    Rect bounds = (*image)->bounds;
+    *picture = PixMapToDIBPicture(image, &bounds, kDitherCopyMode);
     return *picture ? 0 : kErrReported;
 }
 
@@ -214,7 +215,7 @@ int16_t WriteGIFFile(int16_t fileId, PicHandle picture, int16_t depth, int16_t o
         return kErrReported;
     Handle data = nullptr;
     int32_t length = 0;
-    int16_t err = PictureToGIFData(picture, &length, &data, depth, option);
+    int16_t err = PictureToGIF(picture, &length, &data, depth, option);
     if (!err && (!data || length < 0 || length > MemGetHandleSize(data)))
         err = kErrReported;
     if (!err)
@@ -229,8 +230,8 @@ int16_t ReadTIFFPicture(int16_t fileId, PicHandle* picture)
     if (!picture)
         return kFileParamErr;
     *picture = nullptr;
-    int32_t width = 0, height = 0, bits = 0, colours = 0;
-    int16_t err = ReadTIFFInfo(fileId, &width, &height, &bits, &colours);
+    int32_t width = 0, height = 0, bits = 0, colours = 0, zero = 0;
+    int16_t err = ReadTIFFInfo(fileId, 0, nullptr, 0, &height, &width, &bits, &colours, &zero);
     if (!err)
         err = FI2SetPosition(fileId, 0);
     if (err)
@@ -246,7 +247,9 @@ int16_t ReadTIFFPicture(int16_t fileId, PicHandle* picture)
     Handle h = MemNewHandle(int32_t(bytes), 2);
     if (!h)
         return MemError();
-    err = ReadTIFFPixels(fileId, *h + sizeof(Picture));
+    MemHandleOp(h, 1);
+    err = ReadTIFFFileToDIB(fileId, *h + sizeof(Picture), int32_t(bytes) - int32_t(sizeof(Picture)));
+    MemHandleOp(h, 3);
     if (err) {
         MemDisposeHandle(&h);
         return err;
@@ -266,7 +269,7 @@ int16_t WritePictAsTIFF(int16_t fileId, PicHandle picture, int16_t depth, int16_
     SInt32 size = 0, fileHeaderSize = 0;
     if (!GetDIBitmap(picture, &dib, &size, &fileHeader, &fileHeaderSize, depth, option != 0, 0) || !dib)
         return kErrReported;
-    int16_t err = WriteTIFFFile(fileId, dib);
+    int16_t err = DIBToTIFFFile(fileId, dib);
     MemDisposePtr(&dib);
     if (fileHeader)
         MemDisposePtr(&fileHeader);
@@ -298,8 +301,8 @@ int16_t GetImageFilePixelSize(const FileDefRec* file, int32_t* width, int32_t* h
         switch (kind) {
         case kBMPFileKind: return ReadBMPHeader(fileId, width, height, depth);
         case kTIFFFileKind: {
-            int32_t colours = 0;
-            return ReadTIFFInfo(fileId, width, height, depth, &colours);
+            int32_t colours = 0, zero = 0;
+            return ReadTIFFInfo(fileId, 0, nullptr, 0, height, width, depth, &colours, &zero);
         }
         case kJPEGFileKind:
             return JPEGLibLoaded() ? ReadJPEGHeader(fileId, width, height, depth) : int16_t(kErrReported);

@@ -25,7 +25,7 @@ int16_t WritePictureFile(int16_t fileId, int16_t kind, PixMapHandle pixMap, PicH
 int16_t ReadBMPHeader(int16_t fileId, int32_t* width, int32_t* height, int32_t* depth);
 int16_t ReadJPEGHeader(int16_t fileId, int32_t* width, int32_t* height, int32_t* depth);
 int16_t ReadGIFFilePicture(int16_t kind, PicHandle* picture, int16_t fileId);
-int16_t PictureToDIB(ImageRecHandle image, int16_t mode, PicHandle* picture);
+int16_t PictureToDIB(ImageRec image, int16_t mode, PicHandle* picture);
 int16_t WriteGIFFile(int16_t fileId, PicHandle picture, int16_t depth, int16_t option);
 
 // TIFF files through the 3D engine's TIFF reader and writer.

@@ -7,6 +7,7 @@
 #include "include/emulation.h"
 #include "include/windowmgr.h"
 #include "shellhost.h"
+#include "tbxframes.h"
 #include "tbxshell.h"
 #include "windowrecords.h"
 #include "windowregistry.h"
@@ -113,4 +114,44 @@ TEST_F(ToolboxShell, ModelWindowBlocksKeepAToolboxRegion)
     FreeModelWindowBlock(picture, pictureData);
     FreeModelWindowBlock(plan, planData);
     EXPECT_EQ(GetModelWindowBlock(plan), nullptr);
+}
+
+TEST_F(ToolboxShell, FrameRectanglesLeaveOutTheScrollBarsOfTheirKinds)
+{
+    struct Case {
+        int16_t kind;
+        bool bars;
+    };
+    // Model, 3D and picture windows, lists and reports carry scroll bars;
+    // tool and dialog-like kinds do not.
+    const Case cases[] = {{20, true}, {28, true}, {33, true}, {40, true}, {43, true}, {45, true}, {55, true},
+                          {57, true}, {58, true}, {6, false}, {34, false}, {42, false}, {44, false}, {56, false}};
+    for (const Case& c : cases) {
+        WindowPtr w = Open(c.kind);
+        Rect port = w->portRect, frame;
+        GetWindowFrameRectOf(w, &frame);
+        const int16_t cut = c.bars ? kScrollBarSize : 0;
+        EXPECT_EQ(frame.left, port.left) << c.kind;
+        EXPECT_EQ(frame.top, port.top) << c.kind;
+        EXPECT_EQ(frame.right, port.right - cut) << c.kind;
+        EXPECT_EQ(frame.bottom, port.bottom - cut) << c.kind;
+        Rect back;
+        AddScrollBarSpace(&frame, &back);
+        EXPECT_EQ(back.right, frame.right + kScrollBarSize) << c.kind;
+        EXPECT_EQ(back.bottom, frame.bottom + kScrollBarSize) << c.kind;
+    }
+    Rect frame = {1, 2, 3, 4};
+    GetWindowFrameRectOf(nullptr, &frame);
+    EXPECT_TRUE(frame.left == 0 && frame.top == 0 && frame.right == 0 && frame.bottom == 0);
+    GetWindowFrameRect(made.front(), 0, &frame);
+    EXPECT_TRUE(frame.right == 0 && frame.bottom == 0);
+    // A Toolbox window the registry does not list is taken by the kind the
+    // host gives it (a plain window): its whole port.
+    Rect bounds{40, 40, 120, 160};
+    WindowPtr plain = newcwindow(nullptr, &bounds, "plain", 1, 0, reinterpret_cast<WindowPtr>(-1), 1, 1);
+    ASSERT_NE(plain, nullptr);
+    made.push_back(plain);
+    GetWindowFrameRectOf(plain, &frame);
+    EXPECT_EQ(frame.right, plain->portRect.right);
+    EXPECT_EQ(frame.bottom, plain->portRect.bottom);
 }

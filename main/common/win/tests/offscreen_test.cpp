@@ -123,6 +123,57 @@ TEST_F(Offscreen, DirectColourTableFromTheComponents)
     DisposeOffscreen(pm);
 }
 
+TEST_F(Offscreen, PictureVia72DpiIsErasedDrawnAndScaled)
+{
+    // A picture that paints only the left half of its 10 x 10 frame.
+    Rect frame = {0, 0, 10, 10};
+    GWorldPtr recorder = nullptr;
+    ASSERT_EQ(NewGWorld(&recorder, 32, &frame, nullptr, nullptr, 0), 0);
+    SetGWorld(recorder, nullptr);
+    PicHandle picture = OpenPicture(&frame);
+    ASSERT_NE(picture, nullptr);
+    RGBColor red = Colour(0xFF0000);
+    RGBForeColor(&red);
+    Rect left = {0, 0, 10, 5};
+    PaintRect(&left);
+    ClosePicture();
+    (*picture)->transferMode = kTransparentMode;
+
+    RGBColor blue = Colour(0x0000FF);
+    PicHandle scaled = PictureToDIBPictureVia72DPI(picture, &frame, &blue, 20, 30);
+    ASSERT_NE(scaled, nullptr);
+    EXPECT_EQ((*scaled)->kind, 0);  // a bitmap picture
+    EXPECT_EQ((*scaled)->transferMode, kTransparentMode);
+    Rect size = (*scaled)->picFrame;
+    EXPECT_EQ(size.right - size.left, 20);
+    EXPECT_EQ(size.bottom - size.top, 30);
+    CGrafPtr now = nullptr;
+    GDHandle device = nullptr;
+    GetGWorld(&now, &device);
+    EXPECT_EQ(now, recorder);  // the caller's world is current again
+
+    Rect target = {0, 0, 30, 20};
+    GWorldPtr check = nullptr;
+    ASSERT_EQ(NewGWorld(&check, 32, &target, nullptr, nullptr, 0), 0);
+    SetGWorld(check, nullptr);
+    (*scaled)->transferMode = 0;
+    DrawPicture(scaled, &target);
+    PixMapHandle pm = GetGWorldPixMapOf(check);
+    for (int y : {0, 15, 29}) {
+        EXPECT_EQ(At(pm, 2, y), 0xFF0000u) << y;   // the painted half, stretched
+        EXPECT_EQ(At(pm, 17, y), 0x0000FFu) << y;  // the erased background
+    }
+    KillPicture(scaled);
+
+    EXPECT_EQ(PictureToDIBPictureVia72DPI(picture, &frame, &blue, 0, 30), nullptr);
+    EXPECT_EQ(PictureToDIBPictureVia72DPI(nullptr, &frame, &blue, 20, 30), nullptr);
+    Rect empty = {0, 0, 0, 0};
+    EXPECT_EQ(PictureToDIBPictureVia72DPI(picture, &empty, &blue, 20, 30), nullptr);
+    KillPicture(picture);
+    DisposeGWorld(check);
+    DisposeGWorld(recorder);
+}
+
 TEST_F(Offscreen, BandsSplitTheHeightInFour)
 {
     struct Case {

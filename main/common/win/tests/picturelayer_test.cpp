@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "picturefilefixture.h"
 #include "picturefixture.h"
 
 #include "resultcodes.h"
@@ -50,39 +51,7 @@ Bytes JpegHead()
     return b;
 }
 
-class PictureLayer : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_EQ(FI2Init(), 0); }
-    void TearDown() override
-    {
-        for (PicHandle pic : pictures)
-            MemDisposeHandle(reinterpret_cast<Handle*>(&pic));
-        FI2Free();
-    }
-    FileDefRec Def(const std::string& name)
-    {
-        FileDefRec record = {};
-        record.kind = kFileDefPath;
-        std::snprintf(record.path, sizeof record.path, "%s", folder.winFile(name).c_str());
-        return record;
-    }
-    int16_t Register(const std::string& name)
-    {
-        FileDefRec record = Def(name);
-        int16_t id = 0;
-        EXPECT_EQ(FI2RegisterFileDefRec(&record, false, false, &id), 0);
-        return id;
-    }
-    int16_t Put(const std::string& name, const Bytes& data)
-    {
-        std::ofstream(folder.file(name), std::ios::binary)
-            .write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
-        return Register(name);
-    }
-
-    swtest::TempFolder folder;
-    std::vector<PicHandle> pictures;
-};
+class PictureLayer : public pictest::PictureFileTest {};
 
 TEST_F(PictureLayer, KindProbeLeavesThePositionAlone)
 {
@@ -109,7 +78,7 @@ TEST_F(PictureLayer, ReadsABitmapByItsKindAndRefusesOtherKinds)
     PicHandle pic = nullptr;
     int16_t kindRead = -1;
     ASSERT_EQ(ReadPictureFile(id, 0, &pic, &kindRead), 0);
-    pictures.push_back(pic);
+    Keep(pic);
     EXPECT_EQ(kindRead, kBMPFileKind);
     EXPECT_EQ(pictest::PixelOf(pic, 0, 0), 0xFF0000u);
     EXPECT_EQ(pictest::PixelOf(pic, 2, 1), 0x0000FFu);
@@ -137,14 +106,14 @@ TEST_F(PictureLayer, ReadsABitmapByItsKindAndRefusesOtherKinds)
 TEST_F(PictureLayer, WritesABitmapWithTheOutputSettingsAndRefusesOtherKinds)
 {
     PicHandle source = pictest::Dib24Picture(4, 3, 0x20A040);
-    pictures.push_back(source);
+    Keep(source);
     int16_t id = Register("out.bmp");
     ASSERT_EQ(FI2CreateFile(id, kCode, kCode), 0);
     SetPictureOutputSettings(24, 0);
     ASSERT_EQ(WritePictureFile(id, kBMPFileKind, nullptr, source), 0);
     PicHandle back = nullptr;
     ASSERT_EQ(ReadPictureFile(id, 0, &back, nullptr), 0);
-    pictures.push_back(back);
+    Keep(back);
     EXPECT_EQ((*back)->picFrame.right, 4);
     EXPECT_EQ(pictest::PixelOf(back, 3, 2), 0x20A040u);
 
