@@ -38,20 +38,6 @@ void WindowsRowsToToolbox(const PixMap& pixels, int32_t rows)
     }
 }
 
-void FillToolboxPixels(const PixMap& pixels, int32_t rows, const RGBColor& colour)
-{
-    uint8_t rgb[3];
-    HighBytes(colour, rgb);
-    const int32_t rowBytes = pixels.rowBytes & 0x3FFF;
-    for (int32_t y = 0; y < rows; ++y) {
-        auto* p = reinterpret_cast<uint8_t*>(pixels.baseAddr) + int64_t(y) * rowBytes;
-        for (int32_t x = 0; x + 4 <= rowBytes; x += 4) {
-            p[x] = 0;
-            std::memcpy(p + x + 1, rgb, 3);
-        }
-    }
-}
-
 bool Indexed(int16_t size) { return size == 1 || size == 2 || size == 4 || size == 8 || size == 16; }
 
 }  // namespace
@@ -163,13 +149,7 @@ Handle PictureToPixelBlock(PicHandle picture, int16_t depth, double targetWidth,
     // rectangle: the frame keeps its place inside the rectangle.
     const Rect world = (*offscreen)->bounds;
     MOffsetRect(&frame, int16_t(world.left - rect.left), int16_t(world.top - rect.top));
-    if ((*offscreen)->bmBitmap) {
-        EraseRectRGB(&world, &background);
-    } else {
-        // A memory world's erase writes Windows byte order; its pixels are
-        // filled here as Toolbox pixels instead.
-        FillToolboxPixels(**offscreen, h, background);
-    }
+    EraseRectRGB(&world, &background);
     DrawAndKillPicture(picture, &frame);
     RestoreGWorldPort();
 

@@ -107,11 +107,12 @@ bool ErasePureMemory(GrafPtr port, const Rect& r)
     int width = pm->bounds.right - pm->bounds.left, height = pm->bounds.bottom - pm->bounds.top;
     int left = std::max(0, r.left - pm->bounds.left), right = std::min(width, r.right - pm->bounds.left);
     int top = std::max(0, r.top - pm->bounds.top), bottom = std::min(height, r.bottom - pm->bounds.top);
-    UInt32 pixel = UInt32(port->rgbBkColor.red >> 8) << 16 | UInt32(port->rgbBkColor.green >> 8) << 8 |
-                   UInt32(port->rgbBkColor.blue >> 8);
+    // Memory worlds hold pad, red, green, blue in this byte order.
+    const uint8_t pixel[4] = {0, uint8_t(port->rgbBkColor.red >> 8), uint8_t(port->rgbBkColor.green >> 8),
+                              uint8_t(port->rgbBkColor.blue >> 8)};
     for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x)
-            std::memcpy(pm->baseAddr + size_t(y) * size_t(rowBytes) + size_t(x) * 4, &pixel, 4);
+            std::memcpy(pm->baseAddr + size_t(y) * size_t(rowBytes) + size_t(x) * 4, pixel, 4);
     return true;
 }
 

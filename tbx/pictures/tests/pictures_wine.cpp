@@ -119,6 +119,38 @@ TEST(GWorlds, BoundsDepthsAndPixelMaps)
     EXPECT_EQ(world, nullptr);
 }
 
+TEST(GWorlds, MemoryWorldsAreErasedInTheirOwnByteOrder)
+{
+    // Pad, red, green, blue: the order that copies out of memory worlds read.
+    Start();
+    GWorldPtr world = nullptr;
+    Rect bounds = {0, 0, 2, 3};
+    ASSERT_EQ(NewGWorld(&world, -1, &bounds, nullptr, nullptr, 0), 0);
+    CGrafPtr savedPort = nullptr;
+    GDHandle savedDevice = nullptr;
+    GetGWorld(&savedPort, &savedDevice);
+    SetGWorld(world, nullptr);
+    RGBColor back = {0x1200, 0x3400, 0x5600};
+    RGBBackColor(&back);
+    Rect left = {0, 0, 2, 2};
+    EraseRect(&left);
+    SetGWorld(savedPort, savedDevice);
+    PixMapHandle pm = GetGWorldPixMap(world);
+    const auto* pixels = reinterpret_cast<const uint8_t*>(GetPixBaseAddr(pm));
+    const int rowBytes = (*pm)->rowBytes & 0x3FFF;
+    for (int y = 0; y < 2; ++y) {
+        const uint8_t* row = pixels + y * rowBytes;
+        EXPECT_EQ(std::vector<uint8_t>(row, row + 8), (std::vector<uint8_t>{0, 0x12, 0x34, 0x56, 0, 0x12, 0x34, 0x56}));
+        EXPECT_EQ(std::vector<uint8_t>(row + 8, row + 12), (std::vector<uint8_t>{0, 0, 0, 0}));  // outside the rectangle
+    }
+
+    // Copied to a world with a Windows bitmap, the colour comes out whole.
+    World target(3, 2, 32);
+    CopyBits(&world->portBits, &target.get()->portBits, &bounds, &bounds, srcCopy, nullptr);
+    EXPECT_EQ(target.at(1, 1), 0x123456u);
+    DisposeGWorld(world);
+}
+
 TEST(Pictures, RecordedDrawingPlaysBackToTheSamePixels)
 {
     World direct(48, 44);
