@@ -162,6 +162,8 @@ int16_t TIFFReadOffsetArray(TIFFSource* source, const TIFFDirectory& dir, const 
 int16_t TIFFReadColorMap(TIFFSource* source, const TIFFDirectory& dir, uint32_t bits, uint8_t* table)
 {
     const TIFFEntry* entry = FindEntry(dir, 320, 320);
+    if (bits > 8)
+        return kTIFFUnsupported;
     uint32_t n = 1u << bits;
     if (!entry || entry->count != 3 * n || entry->type != kTypeShort)
         return kTIFFUnsupported;
@@ -526,7 +528,9 @@ int16_t TIFFDecodeImage(TIFFSource* source, uint8_t* header, uint64_t headerCapa
         std::memset(header, 0, layout.headerBytes);
         std::memset(pixels, 0, layout.pixelBytes);
         uint8_t* table = header + kBitmapHeaderBytes;
-        if (f.colorMapCount)
+        // Only bitmaps of up to 8 bits have a colour table to fill; a colour
+        // map beside direct pixels is ignored.
+        if (f.colorMapCount && layout.colours > 0)
             err = TIFFReadColorMap(source, dir, f.bits, table);
         else if (f.photometric <= 1)
             err = TIFFGreyRamp(table, f.photometric, f.bits);
