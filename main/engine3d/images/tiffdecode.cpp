@@ -4,12 +4,11 @@
 #include <cstring>
 #include <new>
 
+#include "tiffbytes.h"
 #include "tiffencode.h"
 
 namespace {
 
-constexpr uint16_t kLittleEndian = 0x4949;  // "II"
-constexpr uint16_t kBigEndian = 0x4D4D;     // "MM"
 
 enum : uint16_t {
     kTypeByte = 1,
@@ -34,23 +33,6 @@ int16_t ReadMemory(void* context, uint32_t offset, uint32_t count, uint8_t* dest
 {
     std::memcpy(destination, static_cast<const uint8_t*>(context) + offset, count);
     return 0;
-}
-
-uint32_t Get16(const uint8_t* p, uint16_t order)
-{
-    return order == kBigEndian ? uint32_t(p[0]) << 8 | p[1] : uint32_t(p[1]) << 8 | p[0];
-}
-
-uint32_t Get32(const uint8_t* p, uint16_t order)
-{
-    return order == kBigEndian ? uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]
-                               : uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-}
-
-void Put32(uint8_t* p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = uint8_t(v >> (8 * i));
 }
 
 int16_t ReadAt(TIFFSource* source, uint64_t offset, uint32_t count, uint8_t* destination)
@@ -323,7 +305,7 @@ void TIFFConvertPixels(const TIFFFields& f, uint16_t order, const TIFFBitmapLayo
         case 16:
             for (uint32_t x = 0; x < f.width; ++x) {
                 uint8_t* p = row + 2 * x;
-                uint32_t v = order == kBigEndian ? uint32_t(p[0]) << 8 | p[1] : uint32_t(p[1]) << 8 | p[0];
+                uint32_t v = Get16(p, order);
                 uint32_t out = (v >> 11) << 10 | ((v >> 6) & 31) << 5 | (v & 31);
                 p[0] = uint8_t(out);
                 p[1] = uint8_t(out >> 8);

@@ -5,6 +5,8 @@
 #include <new>
 #include <vector>
 
+#include "tiffbytes.h"
+
 namespace {
 
 enum : uint16_t {
@@ -21,20 +23,6 @@ constexpr int32_t kTiledFromWidth = 800;
 constexpr int kHashSlots = 5101;
 
 TIFFProgressProc gProgress = nullptr;
-
-void Put16(uint8_t* p, uint32_t v)
-{
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-}
-
-void Put32(uint8_t* p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = uint8_t(v >> (8 * i));
-}
-
-uint32_t Get32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 
 uint32_t TIFFEvenOffset(uint64_t offset) { return uint32_t((offset + 1) & ~uint64_t(1)); }
 
