@@ -24,6 +24,9 @@ bool ContourRange(const PolyDesc* poly, int32_t v, int32_t* first, int32_t* clos
     if (!e)
         return false;
     int32_t c = ContourOfVertex(poly, v);
+    // Damaged ends that do not grow name no contour (and must not overflow).
+    if (e[c] <= e[c - 1])
+        return false;
     *first = e[c - 1] + 1;
     *closing = e[c];
     return *closing > *first;

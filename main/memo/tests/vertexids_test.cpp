@@ -55,6 +55,14 @@ TEST_F(MemoTest, SquareIsNumberedAndWalked)
 
     PolyDesc none{};
     EXPECT_EQ(ContourOfVertex(&none, 3), 1);
+
+    // Contour ends from a damaged file that do not grow (the first at the
+    // largest index) give plain steps instead of a contour walk.
+    PolyDesc damaged = MakePolygon(kSquare, {0, 5});
+    const int32_t ends[2] = {INT32_MAX, 5};
+    ASSERT_TRUE(ReplaceMemoPolygon(damaged.polyMemo, kSquare.data(), ends, nullptr, 5, 1, 0));
+    EXPECT_EQ(NextVertexInContour(3, &damaged), 4);
+    EXPECT_EQ(PrevVertexInContour(3, &damaged), 2);
 }
 
 TEST_F(MemoTest, AddedVerticesGetNewIds)
