@@ -5,12 +5,12 @@
 #include <windows.h>
 
 #include "client.h"
-#include "include/emulation.h"
 #include "include/misc.h"
 #include "include/windowmgr.h"
 #include "win/offscreen.h"
 #include "win/palettes.h"
 #include "win/windowcapture.h"
+#include "tbxemulation.h"
 
 namespace {
 
@@ -21,16 +21,13 @@ uint32_t At(GWorldPtr world, int x, int y)
     return uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c);
 }
 
-class Capture : public ::testing::Test {
+class Capture : public swtest::TbxEmulation {
 protected:
     void SetUp() override
     {
-        turn = CreateMutexA(nullptr, FALSE, "StonewynCommonWindowsTurn");
-        ASSERT_NE(turn, nullptr);
-        WaitForSingleObject(turn, INFINITE);
+        ASSERT_NO_FATAL_FAILURE(TakeTurn("StonewynCommonWindowsTurn"));
         ASSERT_EQ(BindEnvironmentInterfaces(), 0) << "VNBase beside the test";
-        SInt32 result = 0;
-        ASSERT_EQ(InitTbxEmulation(GetModuleHandleA(nullptr), "", 1, &result), 1) << result;
+        ASSERT_NO_FATAL_FAILURE(StartEmulation());
         InitGraf(nullptr);
         InitWindows();
         Rect back = {40, 40, 240, 340}, front = {60, 60, 160, 260};
@@ -50,12 +47,9 @@ protected:
             DisposeWindow(other);
         if (window)
             DisposeWindow(window);
-        DestroyTBXEmulation();
-        ReleaseMutex(turn);
-        CloseHandle(turn);
+        EndEmulation();
     }
 
-    HANDLE turn = nullptr;
     WindowPtr window = nullptr, other = nullptr;
 };
 

@@ -5,13 +5,13 @@
 #include <windows.h>
 
 #include "client.h"
-#include "include/emulation.h"
 #include "include/misc.h"
 #include "include/pictures.h"
 #include "include/printing.h"
 #include "include/text.h"
 #include "win/drawwrappers.h"
 #include "win/fontsearch.h"
+#include "tbxemulation.h"
 
 namespace {
 
@@ -21,16 +21,13 @@ const T* Exported(const char* name)
     return reinterpret_cast<const T*>(GetProcAddress(GetModuleHandleA("TBX"), name));
 }
 
-class DrawWrappers : public ::testing::Test {
+class DrawWrappers : public swtest::TbxEmulation {
 protected:
     void SetUp() override
     {
-        turn = CreateMutexA(nullptr, FALSE, "StonewynCommonWindowsTurn");
-        ASSERT_NE(turn, nullptr);
-        WaitForSingleObject(turn, INFINITE);
+        ASSERT_NO_FATAL_FAILURE(TakeTurn("StonewynCommonWindowsTurn"));
         ASSERT_EQ(BindEnvironmentInterfaces(), 0) << "VNBase beside the test";
-        SInt32 result = 0;
-        ASSERT_EQ(InitTbxEmulation(GetModuleHandleA(nullptr), "", 1, &result), 1) << result;
+        ASSERT_NO_FATAL_FAILURE(StartEmulation());
         InitGraf(nullptr);
         Rect r = {0, 0, 20, 20};
         ASSERT_EQ(NewGWorld(&world, 32, &r, nullptr, nullptr, 0), 0);
@@ -40,11 +37,8 @@ protected:
     {
         SetLineDC(nullptr);
         DisposeGWorld(world);
-        DestroyTBXEmulation();
-        ReleaseMutex(turn);
-        CloseHandle(turn);
+        EndEmulation();
     }
-    HANDLE turn = nullptr;
     GWorldPtr world = nullptr;
 };
 
