@@ -1,6 +1,6 @@
 // Spline crossings with lines, circles, arcs and splines as parameters;
 // perpendicular feet, equal chords and flat spans.
-#include "../splineintersect.h"
+#include "splineintersect.h"
 
 #include <gtest/gtest.h>
 

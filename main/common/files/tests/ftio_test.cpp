@@ -1,6 +1,6 @@
 // The memory form of the file-or-memory stream.
-#include "../ftio.h"
-#include "../resultcodes.h"
+#include "ftio.h"
+#include "resultcodes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Measure and angle texts in the user's units.
-#include "../measuretext.h"
+#include "measuretext.h"
 
 #include <gtest/gtest.h>
 

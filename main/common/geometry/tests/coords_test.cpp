@@ -1,5 +1,5 @@
 // Coordinates, boxes, vectors and angles: tolerances at their thresholds.
-#include "../coords.h"
+#include "coords.h"
 
 #include <gtest/gtest.h>
 

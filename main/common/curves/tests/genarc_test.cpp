@@ -1,5 +1,5 @@
 // General arcs on the geometry of arc and circle elements.
-#include "../genarc.h"
+#include "genarc.h"
 
 #include <gtest/gtest.h>
 

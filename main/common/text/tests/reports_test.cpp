@@ -1,6 +1,6 @@
 // Reports, messages and localised strings through the host's callbacks.
-#include "../filedef.h"
-#include "../reports.h"
+#include "filedef.h"
+#include "reports.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Quoting, accent folding, identifiers and file names made from any text.
-#include "../names.h"
+#include "names.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Intersections of arc elements, ellipses and curve items with limits.
-#include "../curveintersect.h"
-#include "../intersect2d.h"
+#include "curveintersect.h"
+#include "intersect2d.h"
 
 #include <gtest/gtest.h>
 

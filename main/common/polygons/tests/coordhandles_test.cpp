@@ -1,7 +1,7 @@
 // Handles of coordinates and points stepped along arcs, in handles of the
 // memory manager.
-#include "../arcchords.h"
-#include "../coordhandles.h"
+#include "arcchords.h"
+#include "coordhandles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Crossings of boundary pieces: arcs from their ends and sweep, overlaps
 // on one circle or ellipse, and the pieces of a closed spline.
-#include "../piececross.h"
+#include "piececross.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Ellipse routines in degrees and the real root finders.
-#include "../ellipse.h"
+#include "ellipse.h"
 
 #include <gtest/gtest.h>
 

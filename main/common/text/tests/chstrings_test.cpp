@@ -1,5 +1,5 @@
 // Character and string helpers, single-byte and with a double-byte script.
-#include "../chstrings.h"
+#include "chstrings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Circles and arcs constructed on coordinates.
-#include "../circles.h"
+#include "circles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // File definition records and file-kind records.
-#include "../filedef.h"
-#include "../filekindrecord.h"
+#include "filedef.h"
+#include "filekindrecord.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Cubic roots with single, double and triple roots, and cubic value ranges.
-#include "../cubicroots.h"
+#include "cubicroots.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Remembered lists of web addresses and library folders.
-#include "../stringlists.h"
+#include "stringlists.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Intersections of lines, sectors and circles.
-#include "../intersect2d.h"
+#include "intersect2d.h"
 
 #include <gtest/gtest.h>
 

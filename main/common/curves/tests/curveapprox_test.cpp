@@ -1,6 +1,6 @@
 // Arcs and splines as chains of chords, or of fitted arcs and straight
 // pieces: error bounds, limits of the halving, inflections.
-#include "../curveapprox.h"
+#include "curveapprox.h"
 
 #include <gtest/gtest.h>
 
