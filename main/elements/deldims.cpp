@@ -153,6 +153,8 @@ int32_t RebuildDimWithout(int32_t dim, const DeleteMarks& dropped)
         DimElemRec r = *GetDimElemPtr(p);
         Wr32(&r, kPtOwner, rebuilt);
         bool first = points.empty();
+        // The first point of a chain ends no segment: the text of the
+        // segment that led to it from a dropped point would measure nothing.
         Wr32(&r, kPtText, first && needed == 2 ? 0 : CopyNote(Rd32(&r, kPtText), q));
         Wr32(&r, kPtText2, CopyNote(Rd32(&r, kPtText2), q));
         Wr32(&r, kPtPrev, first ? 0 : points.back());

@@ -34,6 +34,8 @@ constexpr int kNoMemos[] = {0};
 
 int8_t Negated(int8_t status) { return int8_t(-status); }
 
+// Deletes act on live records only: deleting twice would otherwise toggle
+// an element back to life and log it twice.
 bool Live(ElemTypeCode type, int32_t index)
 {
     return ElemIndexValid(type, index) && StatusOf(ElemRec(type, index)) > 0;

@@ -13,6 +13,7 @@
 #include "undojournal.h"
 #include "undocontext.h"
 #include "context.h"
+#include "undoredo.h"
 #include "unids.h"
 
 void DeleteMarks::Mark(ElemTypeCode type, int32_t index)
@@ -141,7 +142,9 @@ static bool HasSectionWindow(int32_t cutPlane)
 
 void DeleteMarkedElems(const DeleteMarks& marks, bool draw)
 {
-    // Kinds in the order owners go before what they own.
+    // Kinds in the order owners go before what they own. Selected
+    // dimensions go too: the dependants' phases delete only the dimensions
+    // that lose what they measure, not one the user selected.
     static constexpr ElemTypeCode kOrder[] = {
         kTypeWall2, kTypeColu, kTypeBeam, kTypeWind, kTypeDoor, kTypeSymb, kTypeLight,
         kTypeVirtSy, kTypeCeil, kTypeNewRoof, kTypeMesh, kTypeHatch, kTypeLine, kTypeArc,
@@ -168,6 +171,12 @@ void DeleteMarkedElems(const DeleteMarks& marks, bool draw)
                 ClearLinksToMarkedCameras(marks);
             if (type == kTypeLabel) {
                 DeleteLabelOfElem(i, false);
+                continue;
+            }
+            if (type == kTypeCamera) {
+                int32_t position = CamSetPosition(i);
+                DeleteElem(type, i, true);
+                ShiftCamSetRange(position, true);
                 continue;
             }
             DeleteElem(type, i, true);
@@ -230,6 +239,7 @@ void Delete3DSelection()
     host.redrawWindow(CurrentDatabaseWindow());
     host.selectionBackTo3D();
     host.recordModelStamp();
+    host.updateSettingsCmdText();
 }
 
 void DeleteSectionSources()
@@ -270,8 +280,11 @@ void DeleteSelection(bool nested)
     bool continuation = false;
     const StorySetup& stories = CurrentDatabase().stories;
     UndoJournal* j = CurrentUndoJournal();
+    int32_t modifiable = 0;
+    CountSelection(&modifiable);
     if (!nested && CurrentDatabaseKind() == kKindFloorPlan && host.deleteContinuesStep() &&
-        stories.lastStory > stories.firstStory && !host.marqueeEmpty() && j->count > 0) {
+        stories.lastStory > stories.firstStory && !host.marqueeEmpty() && modifiable == 0 &&
+        j->count > 0) {
         UndoEntries(j)[j->count - 1].index = 1;
         continuation = true;
     }
@@ -294,6 +307,9 @@ void DeleteSelection(bool nested)
     if (!nested)
         CloseUndoStep(kDeleteCommand, continuation ? 1 : 0, 1);
     EmptySelection();
-    if (!draw)
+    if (draw)
+        host.updateCurrentWindow();
+    else
         host.redrawWindow(CurrentDatabaseWindow());
+    host.updateSettingsCmdText();
 }

@@ -7,6 +7,8 @@
 #include "elemdatabase.h"
 #include "elemhost.h"
 #include "elemkinds.h"
+#include "elemtables.h"
+#include "checkvalue.h"
 #include "memostore.h"
 
 namespace {
@@ -159,4 +161,17 @@ void RestampElemBlock(Handle table, int16_t size, int32_t start, int32_t length)
         if (head->status != 0)
             head->check = CalcElemCheckIn(head, size);
     }
+}
+
+namespace {
+
+int32_t CurrentCount(void*, int16_t type) { return FindElemKind(type) ? GetElemCount(type) : 0; }
+const void* CurrentRecord(void*, int16_t type, int32_t index) { return GetElemPtr(type, index); }
+
+}  // namespace
+
+int32_t ElemCountCheckValue()
+{
+    const ElemTableAccess tables{CurrentCount, CurrentRecord, nullptr};
+    return ElemTablesCheckValue(&tables);
 }

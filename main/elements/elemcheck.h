@@ -20,3 +20,7 @@ void RestampTable(Handle table, int16_t size, int32_t count, bool renumber);
 // within length bytes of a table's block, in either byte order.
 int32_t CheckElemTable(Handle table, int16_t size, int32_t start, int32_t length, bool otherOrder);
 void RestampElemBlock(Handle table, int16_t size, int32_t start, int32_t length);
+
+// The project file's check value over the element tables 10 to 47 of the
+// current database (it depends on the record counts only).
+int32_t ElemCountCheckValue();

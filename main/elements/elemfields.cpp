@@ -8,6 +8,7 @@
 #include "elemhost.h"
 #include "elemtables.h"
 #include "stamping.h"
+#include "unids.h"
 
 namespace {
 
@@ -81,14 +82,23 @@ void Set(void* record, int32_t code, const void* value, Rules rules, Codes keepS
 
 constexpr FieldRule kStory = {1123, 20, 2};
 
+// The library part of an object, lamp or virtual symbol (kinds 3 to 5):
+// zones and object labels name no library part of their own.
+void SetSymbLibPart(void* record, int16_t kind, const void* value)
+{
+    if (!value || kind < 3 || kind > 5)
+        return;
+    int32_t part;
+    std::memcpy(&part, value, 4);
+    CurrentElemHost().setSymbLightLibPart(record, part);
+}
+
 // The label link, the link at 1234 and the rest that objects, lamps,
 // virtual symbols, zones and object labels share.
-void SetSymbFields(void* record, int32_t code, const void* value)
+void SetSymbFields(void* record, int16_t kind, int32_t code, const void* value)
 {
     if (code == 1238) {
-        int32_t part;
-        std::memcpy(&part, value, 4);
-        CurrentElemHost().setSymbLightLibPart(record, part);
+        SetSymbLibPart(record, kind, value);
         return;
     }
     Apply(record,
@@ -147,8 +157,10 @@ void PutField_WindDoor(int32_t index, int32_t code, const void* value, int16_t k
     WindRec* r = kind == 2 ? GetWindPtr(index) : GetDoorPtr(index);
     if (code == 1238) {
         int32_t part;
-        std::memcpy(&part, value, 4);
-        CurrentElemHost().setWindDoorLibPart(r, part);
+        if (value) {
+            std::memcpy(&part, value, 4);
+            CurrentElemHost().setWindDoorLibPart(r, part);
+        }
     } else {
         Apply(r,
               {{1124, 28, 4}, {1207, 68, 4}, {2207, 68, 4}, {1210, 104, 8}, {2210, 104, 8},
@@ -157,6 +169,8 @@ void PutField_WindDoor(int32_t index, int32_t code, const void* value, int16_t k
                {1249, 103, 1}, {1250, 96, 1}},
               code, value);
     }
+    if (code == 1124)
+        NoteElemUnId(kind == 2 ? kTypeWind : kTypeDoor, index, false);
     Finish(r, code, {1220, 1221, 1239, 2221});
 }
 
@@ -178,7 +192,7 @@ void PutField_Symb(int32_t index, int32_t code, const void* value, int16_t kind)
     default:
         return;
     }
-    SetSymbFields(r, code, value);
+    SetSymbFields(r, kind, code, value);
     Finish(r, code, {1239, 1243});
 }
 
@@ -328,23 +342,29 @@ void PutField_Camera(int32_t index, int32_t code, const void* value)
         {{1124, 28, 4}, {1220, 80, 4}, {1221, 84, 4}, {2221, 84, 4}, {5220, 80, 4},
          {1228, 196, 2}},
         {1220, 1221, 2221, 5220});
+    if (code == 1124)
+        NoteElemUnId(kTypeCamera, index, false);
 }
 
 void PutField_CamSet(int32_t index, int32_t code, const void* value)
 {
     CamSetRec* r = GetCamSetPtr(index);
     if (code == 1226) {
-        // A zero-terminated name, cut to its field.
-        const char* name = static_cast<const char*>(value);
-        size_t n = name ? strnlen(name, sizeof r->name - 1) : 0;
-        std::memset(r->name, 0, sizeof r->name);
-        std::memcpy(r->name, name, n);
+        // A zero-terminated name, cut to its field; no name writes nothing,
+        // as for every other code that sets from a value.
+        if (const char* name = static_cast<const char*>(value)) {
+            size_t n = strnlen(name, sizeof r->name - 1);
+            std::memset(r->name, 0, sizeof r->name);
+            std::memcpy(r->name, name, n);
+        }
     } else {
         Apply(r,
               {{1124, 28, 4}, {1222, 92, 4}, {2222, 92, 4}, {1225, 88, 4}, {2225, 88, 4},
                {4227, 104, 4}, {1241, 82, 2}},
               code, value);
     }
+    if (code == 1124)
+        NoteElemUnId(kTypeCamSet, index, false);
     Finish(r, code, {});
 }
 

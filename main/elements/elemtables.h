@@ -17,7 +17,8 @@ void* GetBadElemPtr(const char* name);
 inline constexpr int32_t kBadElemSize = 1024;
 
 // GetWall2Ptr(index) and its sisters on the current database; the _Plan
-// variants on the floor-plan database: its live tables while it is the
+// variants (GetWall2Ptr_Plan(index, planFlag) and its sisters) on the
+// floor-plan database: its live tables while it is the
 // current database, else the save area (whatever the flag says: reading the
 // save area while the plan is current could reach tables freed since).
 #define ELEM_DECLARE_ACCESSORS(name, rec, type)                                                \

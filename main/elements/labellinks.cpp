@@ -11,6 +11,9 @@
 
 PolyCutRecord lastPolyCut{};
 
+// The story value of the dimension update that covers every story.
+constexpr int16_t kEveryStory = -31000;
+
 namespace {
 
 // Sets (1207) or clears (2207) the label link through the kind's field store.
@@ -71,7 +74,10 @@ void ClearLabelLink(ElemTypeCode type, int32_t index)
 
 void DeleteLabelOfElem(int32_t label, bool erase)
 {
-    if (!ElemIndexValid(kTypeLabel, label))
+    // A label already deleted with its owner (both selected) is left alone:
+    // clearing the link here would go unlogged, and undo would bring the
+    // owner back without its label.
+    if (!ElemIndexValid(kTypeLabel, label) || StatusOf(ElemRec(kTypeLabel, label)) <= 0)
         return;
     if (erase)
         CurrentUndoHost().drawElem(kTypeLabel, label, true);
@@ -82,9 +88,11 @@ void DeleteLabelOfElem(int32_t label, bool erase)
 
 void FreeElemsOnLayers(int16_t n, const uint8_t* marks)
 {
+    const UndoHost& host = CurrentUndoHost();
     for (ElemTypeCode type = 10; type <= 47; type++) {
         if (!FindElemKind(type) || OwnedKind(type))
             continue;
+        host.spinBusyCursor();
         int32_t count = ElemCountOf(type);
         for (int32_t i = 1; i <= count; i++) {
             void* rec = ElemRec(type, i);
@@ -111,6 +119,7 @@ void FreeElemsOnLayers(int16_t n, const uint8_t* marks)
                 ClearLabelLink(ownerType, owner);
         }
     }
+    host.updateDependentDims(kEveryStory);
 }
 
 bool DeletePolyContour(PolyCounts* counts, int32_t c, Handle coords, Handle ends, Handle perVertex,

@@ -125,6 +125,8 @@ void NotifyStepChanges(int32_t start)
         return;
     bool backwards = command != kNegativeStepCommand && command != 1050;
     const UndoHost& host = CurrentUndoHost();
+    // The add-ons may draw, and a view switch sets its window's port.
+    GrafPort* port = host.currentPort();
     if (host.editInProgress())
         host.addOnNotify(-1, 0, 0);
     host.addOnNotify(-2, 0, 0);
@@ -136,8 +138,11 @@ void NotifyStepChanges(int32_t start)
         UndoEntry e = UndoEntries(j)[i];
         if (e.code == kUndoViewSwitch) {
             SwitchToViewDatabase(&views, e.view, true);
-            if (views.switched)
+            if (views.switched) {
                 searchStart = i;
+                if (GrafPort* window = CurrentDatabaseWindow())
+                    host.setPort(window);
+            }
             continue;
         }
         if (views.failed)
@@ -185,6 +190,7 @@ void NotifyStepChanges(int32_t start)
     host.addOnNotify(-3, 0, 0);
     if (views.switched)
         LeaveViewDatabase(&views);
+    host.setPort(port);
 }
 
 void ApplyUndoDataSetEvent(ElemTypeCode type, int32_t index, int32_t signedIndex)

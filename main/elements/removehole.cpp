@@ -364,14 +364,10 @@ int32_t RemoveBeamHole(int32_t beam, int32_t hole)
 bool DeleteSelectedSubElement(bool nested)
 {
     SelectionList& sel = CurrentSelection();
-    int32_t only = 0;
-    for (int32_t i = 1; const SelEntry* e = SelectionEntryAt(i); i++) {
-        if (e->neigType == 0)
-            continue;
-        if (only)
-            return false;
-        only = i;
-    }
+    // Exactly one entry that may be edited; the others are not touched.
+    int32_t modifiable = 0;
+    CountSelection(&modifiable);
+    int32_t only = modifiable == 1 ? NextSelEntry(1, true) : 0;
     SelEntry* entry = only ? HandleData<SelEntry>(sel.entries) + only : nullptr;
     if (!entry || (entry->neigType != 'E' && !(entry->flags & 1)))
         return false;

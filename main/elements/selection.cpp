@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "undohost.h"
+
 namespace {
 
 SelectionList selection;
@@ -70,6 +72,38 @@ const SelEntry* SelectionEntryAt(int32_t i)
     if (i < 1 || i > selection.count)
         return nullptr;
     return &HandleData<SelEntry>(selection.entries)[i];
+}
+
+namespace {
+
+bool Modifiable(const SelEntry& e)
+{
+    return CurrentUndoHost().neigModifiable(e.neigType, e.element, e.subIndex);
+}
+
+}  // namespace
+
+int32_t CountSelection(int32_t* modifiable)
+{
+    int32_t count = 0, editable = 0;
+    for (int32_t i = 1; const SelEntry* e = SelectionEntryAt(i); i++) {
+        if (e->neigType == 0)
+            continue;
+        count++;
+        if (Modifiable(*e))
+            editable++;
+    }
+    if (modifiable)
+        *modifiable = editable;
+    return count;
+}
+
+int32_t NextSelEntry(int32_t start, bool modifiableOnly)
+{
+    for (int32_t i = start < 1 ? 1 : start; const SelEntry* e = SelectionEntryAt(i); i++)
+        if (e->neigType != 0 && (!modifiableOnly || Modifiable(*e)))
+            return i;
+    return 0;
 }
 
 void SetNeigTypeMap(const NeigTypeMap* map)

@@ -41,6 +41,12 @@ int16_t AddSelEntry(uint8_t neigType, int32_t element, int16_t subIndex);
 void AddToSelection(ElemTypeCode type, int32_t index);
 // Entry i (1..count); null outside.
 const SelEntry* SelectionEntryAt(int32_t i);
+// The non-empty entries; into modifiable (when given) those that may be
+// edited (the undo host's neigModifiable).
+int32_t CountSelection(int32_t* modifiable);
+// The first non-empty entry at or after start (below 1: 1), passing over
+// entries that may not be edited when asked; 0 when there is none.
+int32_t NextSelEntry(int32_t start, bool modifiableOnly);
 
 // The neig type mappings of the tool palette; the program installs them.
 // Until then no neig type names an element and no kind has a neig type.

@@ -59,6 +59,27 @@ int16_t MakeStoryCurrent(int16_t story)
 
 int32_t CurrentCamSetIndex() { return CurrentDatabase().stories.currentCamSet; }
 
+namespace {
+
+// Ends the use of a loaded section model: saved back unless loading failed,
+// its database disposed of (the journal stays the plan's) and the database
+// set aside made current again.
+void EndLoadedModel(ViewSwitchState* state)
+{
+    if (state->loadedView == 0)
+        return;
+    if (!state->failed)
+        CurrentUndoHost().saveSectionModel(state->loadedView);
+    // The journal went on in the model's database (a drop shortens it).
+    state->aside.journal = CurrentDatabase().journal;
+    DisposeElemDatabase(kKindSection, false);
+    CurrentDatabase() = state->aside;
+    state->aside = ElemDatabase{};
+    state->loadedView = 0;
+}
+
+}  // namespace
+
 bool SwitchToViewDatabase(ViewSwitchState* state, int16_t view, bool notify)
 {
     int16_t kind = CurrentDatabaseKind();
@@ -70,8 +91,16 @@ bool SwitchToViewDatabase(ViewSwitchState* state, int16_t view, bool notify)
         state->failed = false;
         return true;
     }
+    if (state->loadedView != 0 && state->loadedView == view && !state->failed)
+        return true;
     if (notify)
         CurrentUndoHost().addOnNotify(-4, 0, 0);
+    EndLoadedModel(state);
+    // Back from a loaded model, the database set aside may serve the view.
+    if (view < kFirstSectionView && CurrentDatabaseKind() != kKindSection) {
+        state->failed = false;
+        return true;
+    }
     ResetFreeSlotHints();
     GrafPort* current = CurrentDatabaseWindow();
     if (!state->switched) {
@@ -80,12 +109,20 @@ bool SwitchToViewDatabase(ViewSwitchState* state, int16_t view, bool notify)
     }
     GrafPort* target = view < kFirstSectionView ? FindWindowOfKind(kKindFloorPlan)
                                                 : FindWindowOfKindTag(kKindSection, view, nullptr);
-    // A section whose window is closed would have to be loaded from the
-    // project's stored section models; that is not possible here, so the
-    // entries made in it are skipped.
+    // A section whose window is closed: its stored model is loaded into a
+    // database of its own, beside the current one, which keeps its
+    // context. When it cannot be loaded the entries made in it are skipped.
     if (!target) {
-        state->failed = true;
-        return false;
+        if (view < kFirstSectionView) {
+            state->failed = true;
+            return false;
+        }
+        state->aside = CurrentDatabase();
+        NewElemDatabase(nullptr, kKindSection, 0);
+        CurrentDatabase().journal = state->aside.journal;
+        state->loadedView = view;
+        state->failed = !CurrentUndoHost().loadSectionModel(view);
+        return !state->failed;
     }
     if (current)
         LeaveWindowContext(current);
@@ -99,6 +136,7 @@ void LeaveViewDatabase(ViewSwitchState* state)
 {
     if (!state->switched)
         return;
+    EndLoadedModel(state);
     if (state->entered && state->entered != state->started) {
         LeaveWindowContext(state->entered);
         if (state->started)

@@ -37,10 +37,17 @@ struct ViewSwitchState {
     bool failed = false;     // the last switch could not be made
     GrafPort* started = nullptr; // the window current when the walk began
     GrafPort* entered = nullptr; // the window entered
+    // A section model loaded because its window is closed: its id (0 none),
+    // and the database set aside meanwhile.
+    int16_t loadedView = 0;
+    ElemDatabase aside{};
 };
 // Makes the database of view current (no change for story views while no
-// section database is current). notify sends the add-ons notification -4.
-// False when a switch was needed and failed.
+// section database is current): the window of the view, or for a section
+// whose window is closed its stored model, loaded into a database of its
+// own. notify sends the add-ons notification -4. False when a switch was
+// needed and failed.
 bool SwitchToViewDatabase(ViewSwitchState* state, int16_t view, bool notify);
-// Leaves a switched-to database and re-enters the starting window.
+// Leaves a switched-to database (a loaded section model is saved back and
+// disposed of) and re-enters the starting window.
 void LeaveViewDatabase(ViewSwitchState* state);

@@ -26,13 +26,19 @@ int32_t NoDrawnElems() { return 0; }
 void NoToolInput(bool) {}
 void NoCollect(bool, void (*)(void*, int16_t, int32_t), void*) {}
 int16_t KeepSectionLines() { return 1; }
+void NoStoryUpdate(int16_t) {}
+GrafPort* NoPort() { return nullptr; }
+bool NoModel(int16_t) { return false; }
+bool AnyModifiable(uint8_t, int32_t, int16_t) { return true; }
+void NoModelSave(int16_t) {}
 
 const UndoHost kDefaults = {
     NoElemChange, Nothing, Nothing, Nothing, NoMarquee, NoRestore, MarqueeIsEmpty,
     Nothing, NoNotify, NoFlag, NoAddOns, Nothing, Nothing, NoFinish, NoAutoSave, NoElem, NoElem,
     NoRefs, NoRef, NoRef, NoRef, NoGroupRestore, NoDraw, NoSnap, NoEdit, NoWindow, NoSection,
     NoWindow, NoStepRedraw, Nothing, Nothing, NoDrawnElems, NoEdit, NoToolInput,
-    NoCollect, Nothing, Nothing, KeepSectionLines, NoRef,
+    NoCollect, Nothing, Nothing, KeepSectionLines, NoRef, NoElem, Nothing, Nothing,
+    AnyModifiable, Nothing, NoStoryUpdate, NoModel, NoModelSave, NoPort, NoWindow,
 };
 
 UndoHost current = kDefaults;
@@ -93,4 +99,14 @@ void SetUndoHost(const UndoHost* host)
     Take(current.updateSectionSymbols, host->updateSectionSymbols, d.updateSectionSymbols);
     Take(current.sectionLinesAlert, host->sectionLinesAlert, d.sectionLinesAlert);
     Take(current.fillAreaTextChanged, host->fillAreaTextChanged, d.fillAreaTextChanged);
+    Take(current.markTouching, host->markTouching, d.markTouching);
+    Take(current.updateSettingsCmdText, host->updateSettingsCmdText, d.updateSettingsCmdText);
+    Take(current.updateCurrentWindow, host->updateCurrentWindow, d.updateCurrentWindow);
+    Take(current.neigModifiable, host->neigModifiable, d.neigModifiable);
+    Take(current.spinBusyCursor, host->spinBusyCursor, d.spinBusyCursor);
+    Take(current.updateDependentDims, host->updateDependentDims, d.updateDependentDims);
+    Take(current.loadSectionModel, host->loadSectionModel, d.loadSectionModel);
+    Take(current.saveSectionModel, host->saveSectionModel, d.saveSectionModel);
+    Take(current.currentPort, host->currentPort, d.currentPort);
+    Take(current.setPort, host->setPort, d.setPort);
 }

@@ -105,6 +105,30 @@ struct UndoHost {
     int16_t (*sectionLinesAlert)();
     // A fill's area text was copied with it: recompute its value.
     void (*fillAreaTextChanged)(int32_t hatch);
+    // Plan display: marks the walls a column touches, or the beams a beam
+    // touches, in its wall and beam mark arrays for the redraw after a step.
+    void (*markTouching)(int16_t type, int32_t index);
+    // Shell: the settings commands' menu texts follow the selection.
+    void (*updateSettingsCmdText)();
+    // Plan drawing: draws what is left to draw in the current window (after
+    // deleted elements were erased one by one).
+    void (*updateCurrentWindow)();
+    // Whether a selection entry may be edited (its layer, its reservation
+    // in a shared project); without those subsystems every entry may.
+    bool (*neigModifiable)(uint8_t neigType, int32_t element, int16_t subIndex);
+    // The busy cursor turns one step.
+    void (*spinBusyCursor)();
+    // Dimensions, dimension texts and area texts that refer to changed
+    // elements are updated (story -31000: every story).
+    void (*updateDependentDims)(int16_t story);
+    // Project file: loads the stored model of a section (by its id) into
+    // the current, freshly made element database (false when it cannot),
+    // and stores that database back as the section's model.
+    bool (*loadSectionModel)(int16_t sectionId);
+    void (*saveSectionModel)(int16_t sectionId);
+    // The current drawing port, and setting it back.
+    GrafPort* (*currentPort)();
+    void (*setPort)(GrafPort* port);
 };
 
 const UndoHost& CurrentUndoHost();

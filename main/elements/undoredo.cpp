@@ -384,30 +384,34 @@ void ActivateStepView(int16_t target)
 
 }  // namespace
 
-void ShiftCamSetRange(int32_t camera, bool removed)
+int32_t CamSetPosition(int32_t camera)
 {
     int32_t set = CurrentCamSetIndex();
-    if (!ElemIndexValid(kTypeCamSet, set) || Rd16(ElemRec(kTypeCamera, camera), 196) != set)
-        return;
-    // Position of the camera in its set's chain (1-based).
-    int32_t p = 0, i = 0;
+    if (!ElemIndexValid(kTypeCamSet, set) || !ElemIndexValid(kTypeCamera, camera) ||
+        Rd16(ElemRec(kTypeCamera, camera), 196) != set)
+        return 0;
+    int32_t i = 0;
     for (int32_t c = Rd32(ElemRec(kTypeCamSet, set), 88), n = ElemCountOf(kTypeCamera);
          ElemIndexValid(kTypeCamera, c) && n > 0; n--) {
         i++;
-        if (c == camera) {
-            p = i;
-            break;
-        }
+        if (c == camera)
+            return i;
         c = Rd32(ElemRec(kTypeCamera, c), 84);
     }
-    if (p == 0)
-        p = i + 1;  // a removed camera stood where the chain now continues
+    return 0;
+}
+
+void ShiftCamSetRange(int32_t position, bool removed)
+{
+    int32_t set = CurrentCamSetIndex();
+    if (position <= 0 || !ElemIndexValid(kTypeCamSet, set))
+        return;
     void* rec = ElemRec(kTypeCamSet, set);
     int32_t start = Rd32(rec, 100), end = Rd32(rec, 104);
     int32_t delta = removed ? -1 : 1;
-    if (start > p)
+    if (start > position)
         start += delta;
-    if (end >= p)
+    if (end >= position)
         end += delta;
     if (removed && end < start) {
         start = end = 0;
@@ -421,6 +425,7 @@ void ShiftCamSetRange(int32_t camera, bool removed)
 void UndoDeletion(int16_t code, int32_t index, UndoCarry* carry)
 {
     const UndoHost& host = CurrentUndoHost();
+    ClearPlanChangeCounters();
     ElemTypeCode type = UndoCodeElemType(code);
     if (code != kUndoLinkMemo && (type < 0 || !ElemIndexValid(type, index)))
         return;
@@ -428,18 +433,23 @@ void UndoDeletion(int16_t code, int32_t index, UndoCarry* carry)
     case 3:
         ToggleWall2Deletion(index);
         host.recomputeJunctions(type, index);
+        // Every memo the delete released comes back (not a shorter list): a
+        // memo left released would be freed with the step though its
+        // element lives again.
         SwitchMemosAt(ElemRec(type, index), ReleasedMemoOffsets(type), 1);
         RaiseCounters(type, index, carry);
         break;
     case 4:
         ToggleColuDeletion(index);
         SwitchMemosAt(ElemRec(type, index), ReleasedMemoOffsets(type), 1);
+        host.markTouching(type, index);
         break;
     case 5:
         ToggleBeamDeletion(index);
         host.recomputeJunctions(type, index);
         SwitchMemosAt(ElemRec(type, index), ReleasedMemoOffsets(type), 1);
         RaiseBeamHoleIds(index, carry);
+        host.markTouching(type, index);
         break;
     case 6:
     case 7: RelinkOpening(index, code == 6 ? 2 : 1); break;
@@ -466,11 +476,15 @@ void UndoDeletion(int16_t code, int32_t index, UndoCarry* carry)
         break;
     }
     case 19: ToggleRoomDeletion(index); break;
-    case 20:
+    case 20: {
+        ElemTableLock lock(kTypeHatch);
+        SetFlat(type, index, true);
+        break;
+    }
     case 24: SetFlat(type, index, true); break;
     case 27:
         RelinkCamera(index);
-        ShiftCamSetRange(index, false);
+        ShiftCamSetRange(CamSetPosition(index), false);
         break;
     case 402:
         ToggleNote(index);
@@ -496,6 +510,7 @@ void UndoDeletion(int16_t code, int32_t index, UndoCarry* carry)
 void UndoCreation(int16_t code, int32_t index, UndoCarry* carry)
 {
     const UndoHost& host = CurrentUndoHost();
+    ClearPlanChangeCounters();
     ElemTypeCode type = UndoCodeElemType(code);
     if (code != kUndoLinkMemo && (type < 0 || !ElemIndexValid(type, index)))
         return;
@@ -509,10 +524,12 @@ void UndoCreation(int16_t code, int32_t index, UndoCarry* carry)
         SwitchMemosAt(ElemRec(type, index), ReleasedMemoOffsets(type), -1);
         break;
     case 4:
+        host.markTouching(type, index);
         ToggleColuDeletion(index);
         SwitchMemosAt(ElemRec(type, index), ReleasedMemoOffsets(type), -1);
         break;
     case 5:
+        host.markTouching(type, index);
         host.clearJunctions(type, index);
         ToggleBeamDeletion(index);
         CarryBeamHoleIds(index, carry);
@@ -545,10 +562,13 @@ void UndoCreation(int16_t code, int32_t index, UndoCarry* carry)
     }
     case 20:
     case 24: SetFlat(type, index, false); break;
-    case 27:
+    case 27: {
+        // The position is only known while the camera is still in the chain.
+        int32_t position = CamSetPosition(index);
         UnlinkCamera(index);
-        ShiftCamSetRange(index, true);
+        ShiftCamSetRange(position, true);
         break;
+    }
     case 402: ToggleNote(index); break;
     case 403: ToggleCamSetDeletion(index); break;
     case 407: ToggleWinDimDeletion(index); break;
@@ -564,6 +584,7 @@ void UndoGroupEntry(int32_t entry, int32_t* groupValue)
     const UndoEntry& e = UndoEntries(j)[entry];
     if (e.code == kUndoGroupBracket) {
         *groupValue = e.value;
+        ClearPlanChangeCounters();
         return;
     }
     ElemTypeCode type = UndoCodeElemType(e.code);

@@ -22,5 +22,9 @@ bool UndoRedo(int16_t direction, int32_t* position);
 void UndoDeletion(int16_t code, int32_t index, UndoCarry* carry);
 void UndoCreation(int16_t code, int32_t index, UndoCarry* carry);
 void UndoGroupEntry(int32_t entry, int32_t* groupValue);
-// Camera set range upkeep when a camera of the current set goes or comes back.
-void ShiftCamSetRange(int32_t camera, bool removed);
+// Position (1-based) of a camera in the current camera set's chain; 0 when
+// it is not a camera of that set or not in the chain.
+int32_t CamSetPosition(int32_t camera);
+// The current camera set's range when the camera at the position (taken
+// while it was in the chain) goes or comes back; nothing for position 0.
+void ShiftCamSetRange(int32_t position, bool removed);

@@ -243,8 +243,13 @@ bool ReserveMemoNumbers(int32_t k)
 void ReleaseMemo(int32_t n, int32_t mark)
 {
     int32_t blk = BlockOfMemo(n);
-    if (blk < 0)
+    if (blk < 0) {
+        // A number taken by NewMemo under which nothing was stored: the
+        // next search starts low again, so the number is not lost.
+        if (mark == 0 && NumberInRange(n) && Offs(n) == -1)
+            current->memoHint = 0;
         return;
+    }
     SizeCheck();
     char* a = Area();
     int32_t size = AreaSize();

@@ -118,6 +118,7 @@ bool NewVertexIdMemo(PolyDesc* poly)
     Handle h = MemNewHandle((poly->nCoords + 1) * 4, kMemClear);
     if (!h || !PutVxidMemo(n, &h)) {
         MemDisposeHandle(&h);
+        DeleteMemo(n);
         return false;
     }
     poly->vertexIdMemo = n;
@@ -132,12 +133,14 @@ bool NewVertexIdMemo(PolyDesc* poly)
 bool UpdateVertexIdMemo(PolyDesc* poly, int32_t a, bool intoNewMemo, bool newContour)
 {
     int32_t old = poly->vertexIdMemo;
-    int32_t target = intoNewMemo ? NewMemo() : old;
-    Handle h = nullptr;
     int32_t oldCount = GetVxidMemoCount(old);
-    bool ok = target != 0 && poly->nCoords >= 1 && a >= 1 && a <= poly->nCoords &&
-              a <= oldCount + 1 && GetVxidMemoSize(old, &h) &&
-              MemResize(h, (poly->nCoords + 1) * 4);
+    // An appended contour starts behind a: at least one vertex and its
+    // closing vertex must follow it.
+    int32_t lastA = newContour ? poly->nCoords - 2 : poly->nCoords;
+    bool ok = poly->nCoords >= 1 && a >= 1 && a <= lastA && a <= oldCount + 1;
+    int32_t target = ok ? (intoNewMemo ? NewMemo() : old) : 0;
+    Handle h = nullptr;
+    ok = ok && target != 0 && GetVxidMemoSize(old, &h) && MemResize(h, (poly->nCoords + 1) * 4);
     if (ok) {
         int32_t* ids = HandleData<int32_t>(h);
         int32_t high = ids[0];
@@ -156,6 +159,9 @@ bool UpdateVertexIdMemo(PolyDesc* poly, int32_t a, bool intoNewMemo, bool newCon
         ok = PutVxidMemo(target, &h);
     }
     MemDisposeHandle(&h);
+    // A number taken for the new memo goes back when nothing was stored.
+    if (!ok && intoNewMemo && target != 0)
+        DeleteMemo(target);
     poly->vertexIdMemo = ok ? target : 0;
     return ok;
 }

@@ -17,3 +17,8 @@ void ResizeAppWindow(GrafPort* window, int16_t width, int16_t height);
 // Keeps the picture as the window's image; false when the window does not
 // take it (the caller still owns it then).
 bool SetWindowPicture(GrafPort* window, Picture** picture);
+
+// Makes the name a document title of the file kind: it ends with the
+// kind's extension (or the given one) exactly once and stays within 31
+// characters. True when the name was changed.
+bool MakeDocTitle(char* name, int16_t fileKind, const char* extension);

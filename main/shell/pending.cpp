@@ -17,3 +17,9 @@ bool SetWindowPicture(GrafPort*, Picture**)
 {
     return false;
 }
+
+// No window titles yet: the name stays as it is.
+bool MakeDocTitle(char*, int16_t, const char*)
+{
+    return false;
+}

@@ -1,6 +1,9 @@
 #include "filekindrecord.h"
 
 #include <cstring>
+#include <initializer_list>
+
+#include "chstrings.h"
 
 namespace {
 
@@ -30,4 +33,28 @@ bool ReadFileKindRecord(const void* bytes, size_t size, FileKindRecord* out)
     if (size >= kFileKindRecordSize)
         out->further = int16_t(uint16_t(p[62] | p[63] << 8));
     return true;
+}
+
+namespace {
+
+constexpr uint32_t Four(const char (&t)[5])
+{
+    return uint32_t(uint8_t(t[0])) << 24 | uint32_t(uint8_t(t[1])) << 16 | uint32_t(uint8_t(t[2])) << 8 |
+           uint32_t(uint8_t(t[3]));
+}
+
+}  // namespace
+
+bool FileKindRecordMatches(const FileKindRecord* record, int16_t kind, const char* fileName, uint32_t fileType)
+{
+    if (record && (fileType == record->fileType || record->fileType == kAnyFileType))
+        return true;
+    if (kind == 31)
+        for (uint32_t t : {Four(".WPS"), Four(".CPS"), Four(".SPS"), Four(".RPS"), Four(".FPS")})
+            if (fileType == t)
+                return true;
+    if (kind == 32 && fileType == Four("TXKP"))
+        return true;
+    const char* dot = fileName ? std::strrchr(fileName, '.') : nullptr;
+    return record && dot && record->secondExtension[0] && CHEqualFileNames(dot, record->secondExtension);
 }

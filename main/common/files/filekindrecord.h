@@ -19,3 +19,9 @@ constexpr uint32_t kAnyFileType = 0x3F3F3F3F;
 
 // False when the bytes are too short; texts are always terminated.
 bool ReadFileKindRecord(const void* bytes, size_t size, FileKindRecord* out);
+
+// Whether a file of the name and type is of the kind the record describes
+// (null: a kind without record): its type, or any type ('????'), or a name
+// ending in the record's second extension (compared as file names); kinds
+// 31 and 32 also take the types of their companion programs.
+bool FileKindRecordMatches(const FileKindRecord* record, int16_t kind, const char* fileName, uint32_t fileType);

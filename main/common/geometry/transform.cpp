@@ -361,7 +361,8 @@ void TMBackPlane(const TRAN* tran, double* a, double* b, double* c, double* d)
     MovePlane(tran, Transposed(inv), a, b, c, d);
 }
 
-// For an orthonormal M the inverse transpose is M itself.
+// For an orthonormal M the inverse is the transpose: the normal is mapped
+// with Mᵀ and nothing is inverted.
 void TMBackPlaneOrtho(const TRAN* tran, double* a, double* b, double* c, double* d)
 {
     if (tran == nullptr)
@@ -370,7 +371,7 @@ void TMBackPlaneOrtho(const TRAN* tran, double* a, double* b, double* c, double*
         *d = -*d;
         return;
     }
-    MovePlane(tran, PartOf(tran), a, b, c, d);
+    MovePlane(tran, Transposed(PartOf(tran)), a, b, c, d);
 }
 
 void TMMatProduct(TRAN* dst, const TRAN* A, const TRAN* B)

@@ -2,6 +2,7 @@
 
 #include "chstrings.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -112,14 +113,36 @@ bool IsFileNameCharIn(unsigned char c, const unsigned char* badBytes, int32_t co
     return true;
 }
 
+namespace {
+
+// Windows opens a device for these names whatever extension follows and
+// whatever blanks end the name ("nul.txt", "COM1 "); LPT alone is refused
+// too, as the program always did.
+bool IsDeviceName(std::string base)
+{
+    base.erase(base.find_last_not_of(' ') + 1);
+    for (char& c : base)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL" || base == "LPT")
+        return true;
+    // COM1-9 and LPT1-9, also with the superscript digits 1, 2 and 3.
+    if (base.size() != 4 || (base.compare(0, 3, "COM") != 0 && base.compare(0, 3, "LPT") != 0))
+        return false;
+    const unsigned char d = static_cast<unsigned char>(base[3]);
+    return (d >= '1' && d <= '9') || d == 0xB9 || d == 0xB2 || d == 0xB3;
+}
+
+}  // namespace
+
 void SanitizeFileNameText(char* name, bool (*isFileNameChar)(unsigned char))
 {
     std::string s = name;
-    for (const char* device : {"CON", "LPT", "PRN", "AUX", "NUL"})
-        if (CHEqualFileNames(s.c_str(), device))
-            s += "_BLK";
     const size_t first = s.find_first_not_of(' ');
     s = first == std::string::npos ? std::string() : s.substr(first, s.find_last_not_of(' ') - first + 1);
+    // Checked on the trimmed name, which is the one saved: " PRN " is PRN.
+    const size_t dot = s.find('.');
+    if (IsDeviceName(s.substr(0, dot)))
+        s.insert(dot == std::string::npos ? s.size() : dot, "_BLK");
     for (size_t i = 0; i < s.size();) {
         const int32_t n = CHCharBytesSys(s.c_str() + i);
         if (n > 2 || n == 0)

@@ -22,7 +22,9 @@ bool VN_STDCALL BWEnv_NormalizeName(char* name);
 // one of " * / : < > ? \ |, and not in the script's table of bad bytes.
 bool IsFileNameCharIn(unsigned char c, const unsigned char* badBytes, int32_t count);
 // The name made usable as a file name in place, judging characters with
-// isFileNameChar: reserved device names get "_BLK", blanks around it go,
+// isFileNameChar: blanks around it go, a Windows device name (CON, PRN,
+// AUX, NUL, LPT, COM1-9, LPT1-9, in any case and with any extension) gets
+// "_BLK" behind it (before the extension),
 // refused characters become "_" ("#" for "*"), a name of dots only (which
 // would name a folder above) gets "_" for each dot, an empty name becomes
 // "X", and the name is cut to 31 characters.

@@ -78,16 +78,7 @@ bool FileMatchesKind(int16_t kind, const char* fileName, uint32_t fileType)
         return host.matches && host.matches(kind, fileName, fileType);
     FileKindRecord record;
     const bool known = ReadKind(kind, &record);
-    if (known && (fileType == record.fileType || record.fileType == kAnyFileType))
-        return true;
-    if (kind == 31)
-        for (OSType t : {FourCC(".WPS"), FourCC(".CPS"), FourCC(".SPS"), FourCC(".RPS"), FourCC(".FPS")})
-            if (fileType == t)
-                return true;
-    if (kind == 32 && fileType == FourCC("TXKP"))
-        return true;
-    const char* dot = fileName ? std::strrchr(fileName, '.') : nullptr;
-    return known && dot && record.secondExtension[0] && CHEqualFileNames(dot, record.secondExtension);
+    return FileKindRecordMatches(known ? &record : nullptr, kind, fileName, fileType);
 }
 
 int16_t FindFileKind(const char* fileName, uint32_t fileType, int16_t kind1, int16_t kind2, int16_t kind3,

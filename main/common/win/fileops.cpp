@@ -344,6 +344,9 @@ int16_t FILEAPI FI2CopyFile(int16_t fileId, int16_t folderId, const char* newNam
     target.vRefNum = folder.vRefNum;
     target.dirID = folder.dirID;
     std::strcpy(target.name, newName && *newName ? newName : file->location.name);
+    // Copied under a temporary name and then put in place, not over a
+    // destination deleted first: a failed copy leaves the old file, and a
+    // file copied onto itself survives.
     FileLocation fresh = target;
     if (!FreeTemporaryName(fresh))
         return Store(fileId, kFileIOErr);

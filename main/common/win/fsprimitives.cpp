@@ -336,8 +336,10 @@ int16_t FileDefFromLocation(const FileLocation* location, bool folder, int16_t k
             path = longer;
             current = parent;
         }
+        // Too long a path loses folders at its front, never the end of the
+        // file name: "..." and as much of the end as fits.
         if (path.size() > size_t(kFileDefPathMax))
-            path.resize(kFileDefPathMax);
+            path = "..." + path.substr(path.size() - size_t(kFileDefPathMax - 3));
         CopyName(out->path, path.c_str(), kFileDefPathMax);
         return result;
     }
@@ -558,6 +560,19 @@ int16_t CopyFork(int16_t source, int16_t destination, char* buffer, int32_t size
     return err;
 }
 
+Ptr AllocCopyBuffer(int32_t* size)
+{
+    *size = kCopyBufferSize;
+    Ptr buffer = MemNewPtr(*size);
+    if (!buffer) {
+        *size = MemFreeSpace(0) / 2;
+        buffer = *size >= 1 ? MemNewPtr(*size) : nullptr;
+    }
+    if (!buffer)
+        *size = 0;
+    return buffer;
+}
+
 int16_t CopyOrMoveFile(const FileLocation* source, const FileLocation* destination, bool move)
 {
     if (move && source->vRefNum == destination->vRefNum) {
@@ -570,12 +585,8 @@ int16_t CopyOrMoveFile(const FileLocation* source, const FileLocation* destinati
         pb.ioNewName = to;
         return PBCatMoveSync(&pb);
     }
-    int32_t size = kCopyBufferSize;
-    Ptr buffer = MemNewPtr(size);
-    if (!buffer) {
-        size = MemFreeSpace(0) / 2;
-        buffer = size >= 1 ? MemNewPtr(size) : nullptr;
-    }
+    int32_t size = 0;
+    Ptr buffer = AllocCopyBuffer(&size);
     if (!buffer)
         return kFileMemFull;
     FileEntryInfo info;

@@ -67,6 +67,9 @@ int16_t CloseResourceFile(int16_t reference);
 int16_t GetWorkingDirLocation(int16_t reference, FileLocation* out);
 int16_t GetFolderParentAndName(int16_t vRefNum, int32_t folderId, int32_t* parent, char* name);
 int16_t GetItemFolderId(int16_t vRefNum, int32_t parent, const char* name, int32_t* id);
+// The buffer of file copies: 16384 bytes, or half the largest free block
+// when that cannot be had; null (size 0) when not even that.
+Ptr AllocCopyBuffer(int32_t* size);
 int16_t CopyFork(int16_t source, int16_t destination, char* buffer, int32_t size);
 
 // Whether a name from outside names one item of its folder: 1 to 255

@@ -349,9 +349,11 @@ int16_t AVIBeginMovie(int16_t folderId, const char* name, bool reuseSettings)
         AVICOMPRESSOPTIONS* chosen = &avi.options;
         if (!AVISaveOptions(GetDialogParentWindow(), ICMF_CHOOSE_KEYFRAME | ICMF_CHOOSE_DATARATE, 1, &avi.stream,
                             &chosen)) {
+            // The movie is closed first, so that its file can go; ending it
+            // forgets the path.
+            const std::string made = avi.path;
             AVIEndMovie();
-            DeleteMovieFile();
-            avi.path.clear();
+            DeleteFileA(made.c_str());
             return -1;
         }
     }

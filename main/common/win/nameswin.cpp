@@ -2,6 +2,7 @@
 
 #include "include/resources.h"
 
+#include "appservices.h"
 #include "chstrings.h"
 #include "client.h"
 #include "names.h"
@@ -63,7 +64,11 @@ void DisposeBadCharTable()
     badCharsMissing = false;
 }
 
-void SanitizeFileName(int32_t, char* name) { SanitizeFileNameText(name, IsFileNameChar); }
+void SanitizeFileName(int32_t value, char* name)
+{
+    SanitizeFileNameText(name, IsFileNameChar);
+    MakeDocTitle(name, int16_t(value), nullptr);
+}
 
 bool IsFileNotWritable(int16_t vRefNum, int32_t dirID, const unsigned char* countedName, const char* name,
                        int32_t* out1, int32_t* out2, int32_t* out3)

@@ -13,8 +13,8 @@
 
 bool IsFileNameChar(unsigned char c);
 void DisposeBadCharTable();
-// The name made usable as a file name, in place (a document title is made
-// of it by the caller).
+// The name made usable as a file name, in place, then made a document
+// title of the file kind given as value (MakeDocTitle).
 void SanitizeFileName(int32_t value, char* name);
 // True when the file cannot be written over: no specification can be made
 // of it, it does not exist, or it is a folder or a system, hidden or

@@ -166,6 +166,8 @@ void SetPaletteFromList(const DynArray* list, PaletteHandle* slot, int16_t mode)
         n = (std::min)(n, kMaxPaletteEntries - old);
         PaletteHandle added = n > 0 ? NewPalette(SInt16(n), table, usage, 0) : nullptr;
         if (added && mode == -1) {
+            // Every old entry follows the new colours: copying only as many
+            // as there are new colours would drop the rest of the palette.
             CopyPalette(*slot, added, 0, SInt16(n), SInt16(old));
             std::swap(added, *slot);
         } else if (added) {

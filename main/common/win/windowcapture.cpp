@@ -222,7 +222,8 @@ int16_t BeginWindowCapture(WindowPtr window)
 
 int16_t EndWindowCapture(WindowPtr window, PicHandle* picture)
 {
-    *picture = nullptr;
+    if (picture)
+        *picture = nullptr;
     if (!capture.world)
         return 0;
     if (MovieOpen() && MovieRecordingMode() != 0) {
@@ -256,10 +257,11 @@ int16_t EndWindowCapture(WindowPtr window, PicHandle* picture)
         taken = MovieAddFrame(made, WorldPixels()) == 0;
     UnlockWindowOffscreen();
     DisposeWindowOffscreen();
-    if (taken)
-        KillPicture(made);
-    else
+    // A caller that takes no picture leaves none behind either.
+    if (picture && !taken)
         *picture = made;
+    else
+        KillPictureIfAny(made);
     return 0;
 }
 
@@ -392,14 +394,17 @@ int16_t RenderInBands(WindowPtr window, int16_t width, int16_t height, int32_t o
         }
         DisposeOffscreen(pixels);
     }
-    if (err == 0) {
-        GrafPtr previous = nullptr;
-        GetPort(&previous);
-        MSetPort(window);
+    // The window is validated whatever the bands answered: a render that
+    // failed is not tried again by the next update event.
+    GrafPtr previous = nullptr;
+    GetPort(&previous);
+    MSetPort(window);
+    if (err == 0)
         DrawPicture(whole, &bands[0]);
-        ValidRect(&bands[0]);
-        if (previous)
-            MSetPort(previous);
+    ValidRect(&bands[0]);
+    if (previous)
+        MSetPort(previous);
+    if (err == 0) {
         if (IsMovieRecording() && MovieOpen() && !IsQuickTimeMovieKind())
             MovieAddFrame(whole, nullptr);
         ShowPictureKept(window, whole);

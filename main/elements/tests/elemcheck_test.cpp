@@ -121,4 +121,16 @@ TEST_F(ElemCheck, StampingAfterAnOldFileSetsEveryHeader)
     EXPECT_TRUE(ElemRecValid(g));
 }
 
+// The project file's check value over the current tables: per kind, a key
+// from the kind and its count advanced once per record and summed.
+TEST_F(ElemCheck, CountCheckValueOfTheCurrentTables)
+{
+    EXPECT_EQ(ElemCountCheckValue(), 0);
+    Make<Wall2Rec>(kTypeWall2, 1);
+    Make<Wall2Rec>(kTypeWall2, 2);
+    Make<LineRec>(kTypeLine, 3);
+    // Walls: key 45 + 2 = 47, then 1068 and 2089; the line: 31 + 1, then 1053.
+    EXPECT_EQ(ElemCountCheckValue(), 1068 + 2089 + 1053);
+}
+
 }  // namespace

@@ -82,6 +82,46 @@ TEST_F(ElemFields, LabelsAndObjectsByContent)
     EXPECT_EQ(GetSymbPtr(o)->labelLink, 6);
 }
 
+// Code 1238 names a library part of windows, doors, objects, lamps and
+// virtual symbols only; codes that set from a value write nothing without one.
+TEST_F(ElemFields, LibraryPartsOnlyWhereTheKindHasOneAndNoValueWritesNothing)
+{
+    static int symbCalls = 0, windCalls = 0;
+    symbCalls = windCalls = 0;
+    ElemHost host = CurrentElemHost();
+    host.setSymbLightLibPart = [](void*, int32_t) { return ++symbCalls > 0; };
+    host.setWindDoorLibPart = [](void*, int32_t) { return ++windCalls > 0; };
+    SetElemHost(&host);
+    int32_t part = 5;
+    int32_t o = Make<SymbRec>(kTypeSymb, 1);
+    int32_t room = Make<RoomRec>(kTypeRoom, 2);
+    int32_t l = Make<LabelRec>(kTypeLabel, 3);
+    GetLabelPtr(l)->contentKind = ElemKindCode("SYMB");
+    int32_t w = Make<WindRec>(kTypeWind, 4);
+    struct Case {
+        int16_t kind;
+        int32_t index;
+        int calls;
+    };
+    for (const Case& c : {Case{3, o, 1}, Case{6, room, 0}, Case{12, l, 0}}) {
+        symbCalls = 0;
+        PutField_Symb(c.index, 1238, &part, c.kind);
+        EXPECT_EQ(symbCalls, c.calls) << "kind " << c.kind;
+        PutField_Symb(c.index, 1238, nullptr, c.kind);
+        EXPECT_EQ(symbCalls, c.calls) << "kind " << c.kind;
+    }
+    PutField_WindDoor(w, 1238, nullptr, 2);
+    EXPECT_EQ(windCalls, 0);
+    PutField_WindDoor(w, 1238, &part, 2);
+    EXPECT_EQ(windCalls, 1);
+
+    int32_t s = Make<CamSetRec>(kTypeCamSet, 5);
+    PutField_CamSet(s, 1226, "Path");
+    PutField_CamSet(s, 1226, nullptr);
+    EXPECT_STREQ(GetCamSetPtr(s)->name, "Path");
+    EXPECT_TRUE(ElemRecValid(GetCamSetPtr(s)));
+}
+
 TEST_F(ElemFields, ArcPointsMoveTheirAngles)
 {
     int32_t a = Make<ArcRec>(kTypeArc, 1);

@@ -64,6 +64,30 @@ TEST_F(UndoDeleteSelectionTest, DeletesSelectionAsOneUndoableStep)
     EXPECT_EQ(CurrentSelection().count, 3);
 }
 
+// A marquee over a labelled wall selects the wall and its label: the
+// label goes with its owner, and undo brings both back, linked.
+TEST_F(UndoDeleteSelectionTest, ElementAndItsOwnLabelComeBackTogether)
+{
+    int32_t wall = Make(kTypeWall2, 1);
+    int32_t label = Make(kTypeLabel, 2, {{432, wall}});
+    Wr8(GetElemPtr(kTypeLabel, label), 436, uint8_t(kTypeWall2));
+    Set32(kTypeWall2, wall, 116, label);
+    AddSelEntry(TypeToNeig(kTypeWall2), wall, 1);
+    AddSelEntry(TypeToNeig(kTypeLabel), label, 1);
+
+    DeleteSelection(false);
+    EXPECT_LT(Status(kTypeWall2, wall), 0);
+    EXPECT_LT(Status(kTypeLabel, label), 0);
+    int32_t position = Journal().position;
+    ASSERT_TRUE(UndoRedo(-1, &position));
+    EXPECT_GT(Status(kTypeWall2, wall), 0);
+    EXPECT_GT(Status(kTypeLabel, label), 0);
+    EXPECT_EQ(Get32(kTypeWall2, wall, 116), label);
+    ASSERT_TRUE(UndoRedo(1, &position));
+    EXPECT_LT(Status(kTypeLabel, label), 0);
+    EXPECT_EQ(Get32(kTypeWall2, wall, 116), label) << "the deleted wall keeps its label for the next undo";
+}
+
 TEST_F(UndoDeleteSelectionTest, DeletedPathCameraLeavesNoLinksBehindUntilUndone)
 {
     int32_t set = Make(kTypeCamSet, 300);
@@ -216,6 +240,11 @@ void RecordRedraw(GrafPort*) { redraws++; }
 int32_t DrawnCount() { return drawnCount; }
 bool Continues() { return continues; }
 bool MarqueeShown() { return false; }
+int updates = 0, settingsTexts = 0;
+bool editable = true;
+void RecordUpdate() { updates++; }
+void RecordSettingsText() { settingsTexts++; }
+bool Editable(uint8_t, int32_t, int16_t) { return editable; }
 }  // namespace
 
 // Few deleted elements are erased one by one, many redraw the window once.
@@ -225,11 +254,13 @@ TEST_F(UndoDeleteSelectionTest, DrawingModeFollowsHowMuchIsDeleted)
     host.drawElem = RecordDraw;
     host.redrawWindow = RecordRedraw;
     host.drawnElemCount = DrawnCount;
+    host.updateCurrentWindow = RecordUpdate;
+    host.updateSettingsCmdText = RecordSettingsText;
     SetUndoHost(&host);
     for (int32_t shown : {10, 2}) {
         drawnCount = shown;
         drawn.clear();
-        redraws = 0;
+        redraws = updates = settingsTexts = 0;
         int32_t line = Make(kTypeLine, 0);
         AddSelEntry(TypeToNeig(kTypeLine), line, 1);
         DeleteSelection(false);
@@ -238,6 +269,8 @@ TEST_F(UndoDeleteSelectionTest, DrawingModeFollowsHowMuchIsDeleted)
                       drawn.end();
         EXPECT_EQ(erased, shown == 10) << shown;
         EXPECT_EQ(redraws, shown == 10 ? 0 : 1) << shown;
+        EXPECT_EQ(updates, shown == 10 ? 1 : 0) << "what is left to draw after erasing";
+        EXPECT_EQ(settingsTexts, 1);
     }
 }
 
@@ -248,19 +281,27 @@ TEST_F(UndoDeleteSelectionTest, DeleteCanContinueThePreviousStep)
     UndoHost host{};
     host.deleteContinuesStep = Continues;
     host.marqueeEmpty = MarqueeShown;
+    host.neigModifiable = Editable;
     SetUndoHost(&host);
     StorySetup& s = CurrentDatabase().stories;
     s.firstStory = 0;
     s.lastStory = 1;
-    for (bool wish : {false, true}) {
-        continues = wish;
+    // The step continues only when the editing code asks and no selected
+    // entry may be edited here.
+    struct Case {
+        bool wish, editable, continued;
+    };
+    for (const Case& c : {Case{false, false, false}, Case{true, false, true}, Case{true, true, false}}) {
+        continues = c.wish;
+        editable = c.editable;
         int32_t line = Make(kTypeLine, 0);
         AddSelEntry(TypeToNeig(kTypeLine), line, 1);
         int32_t start = Journal().count;
         DeleteSelection(false);
         ASSERT_EQ(Entry(start).code, kUndoStepStart);
-        EXPECT_EQ(Entry(start).index != 0, wish);
+        EXPECT_EQ(Entry(start).index != 0, c.continued) << c.wish << c.editable;
     }
+    editable = true;
 }
 
 namespace {
@@ -281,7 +322,9 @@ TEST_F(UndoDeleteSelectionTest, DeleteIn3DTakesThePlanElementsSelectedThere)
     UndoHost host{};
     host.collectSelectedPlanElems = CollectWall;
     host.selectionBackTo3D = CarryBack;
+    host.updateSettingsCmdText = RecordSettingsText;
     SetUndoHost(&host);
+    settingsTexts = 0;
     collectedWall = Make(kTypeWall2, 1);
     int32_t door = Make(kTypeDoor, 2, {{84, -collectedWall}});
     Set32(kTypeWall2, collectedWall, 260, door);
@@ -292,6 +335,7 @@ TEST_F(UndoDeleteSelectionTest, DeleteIn3DTakesThePlanElementsSelectedThere)
     EXPECT_EQ(Journal().stepCount, 1);
     EXPECT_EQ(Entry(0).value, kDeleteCommand);
     EXPECT_EQ(carriedBack, 1);
+    EXPECT_EQ(settingsTexts, 1);
     int32_t position = Journal().position;
     ASSERT_TRUE(UndoRedo(-1, &position));
     EXPECT_GT(Status(kTypeDoor, door), 0);

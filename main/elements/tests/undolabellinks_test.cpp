@@ -120,6 +120,33 @@ TEST_F(UndoLabelLinksTest, FreeingRemovedLayersKeepsGroupsAndCameras)
     EXPECT_EQ(Status(kTypeCamera, camera), 0);
 }
 
+// The busy cursor turns once per kind walked (the kinds 10-47 that have
+// records of their own), and the dimensions and texts that refer to the
+// freed elements are updated once at the end, for every story.
+int spins = 0;
+std::vector<int16_t> dimUpdates;
+
+TEST_F(UndoLabelLinksTest, FreeingRemovedLayersSpinsPerKindAndUpdatesDimensions)
+{
+    UndoHost host{};
+    host.spinBusyCursor = [] { spins++; };
+    host.updateDependentDims = [](int16_t story) { dimUpdates.push_back(story); };
+    SetUndoHost(&host);
+    spins = 0;
+    dimUpdates.clear();
+    int32_t line = Make(kTypeLine, 1);
+    static_cast<ElemHead*>(GetElemPtr(kTypeLine, line))->layer = 2;
+    const uint8_t marks[4] = {0, 0, 1, 0};
+    FreeElemsOnLayers(4, marks);
+    EXPECT_EQ(Status(kTypeLine, line), 0);
+    int kinds = 0;
+    for (ElemTypeCode type = 10; type <= 47; type++)
+        if (FindElemKind(type))
+            kinds++;
+    EXPECT_EQ(spins, kinds - 9);   // windows, doors, points, notes, sets, markers, arrows, gables, nodes
+    EXPECT_EQ(dimUpdates, std::vector<int16_t>{-31000});
+}
+
 TEST_F(UndoLabelLinksTest, LabelLinksOnlyForOwnerKindsInRange)
 {
     int32_t wall = Make(kTypeWall2, 1);

@@ -98,6 +98,24 @@ TEST_F(UndoNotifyTest, ModificationIsReportedOnceWithBothIndexes)
     EXPECT_EQ(Elementwise()[0].notification, 300);
 }
 
+// The add-ons are told with the drawing port saved; it is set back after.
+std::vector<GrafPort*> portsSet;
+
+TEST_F(UndoNotifyTest, PortIsSavedAndRestoredAroundTheNotifications)
+{
+    UndoHost undo = CurrentUndoHost();
+    undo.currentPort = [] { return reinterpret_cast<GrafPort*>(0x1234); };
+    undo.setPort = [](GrafPort* port) { portsSet.push_back(port); };
+    SetUndoHost(&undo);
+    portsSet.clear();
+    BeginUndoStep(3);
+    UndoLogElem(3, Linked(kTypeWall2, 1));
+    ASSERT_TRUE(EndUndoStep(3));
+    ASSERT_FALSE(notes.empty());
+    ASSERT_FALSE(portsSet.empty());
+    EXPECT_EQ(portsSet.back(), reinterpret_cast<GrafPort*>(0x1234));
+}
+
 TEST_F(UndoNotifyTest, ToolStepsReportCreationsAndDeleteStepsDeletions)
 {
     BeginUndoStep(3);

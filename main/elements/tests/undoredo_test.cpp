@@ -151,6 +151,56 @@ TEST_F(UndoRedoTest, DeletingTheMiddleCameraRelinksThePath)
     EXPECT_EQ(Get32(kTypeCamera, c[0], 80), -3);
 }
 
+// Undoing the creation of a camera of the current set shifts the set's
+// range by the place the camera had; redo shifts it up again from that
+// place (a range start at the camera's place stays, so the camera put back
+// there joins the range).
+TEST_F(UndoRedoTest, CameraSetRangeFollowsTheCameraThatGoesAndComesBack)
+{
+    struct Case {
+        int removed;   // 0-based camera whose creation is undone
+        int32_t start, end, startAfter, endAfter, startRedo, endRedo;
+    };
+    const Case cases[] = {
+        {1, 3, 3, 2, 2, 2, 3},   // a range behind the camera moves down
+        {0, 2, 3, 1, 2, 1, 3},
+        {1, 2, 3, 2, 2, 2, 3},   // the camera inside the range
+        {2, 3, 3, 0, 0, 0, 0},   // the only camera of the range: the range empties
+        {2, 1, 2, 1, 2, 1, 2},   // a range before the camera stays
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.removed);
+        int32_t set = Make(kTypeCamSet, 300);
+        int32_t c[3];
+        for (int n = 0; n < 3; n++) {
+            c[n] = Make(kTypeCamera, 301 + n);
+            Set16(kTypeCamera, c[n], 196, int16_t(set));
+        }
+        Set32(kTypeCamera, c[0], 80, -3);
+        for (int n = 0; n < 2; n++) {
+            Set32(kTypeCamera, c[n], 84, c[n + 1]);
+            Set32(kTypeCamera, c[n + 1], 80, c[n]);
+        }
+        Set32(kTypeCamSet, set, 88, c[0]);
+        Set32(kTypeCamSet, set, 100, k.start);
+        Set32(kTypeCamSet, set, 104, k.end);
+        CurrentDatabase().stories.currentCamSet = set;
+        BeginUndoStep(10);
+        UndoLogElem(27, c[k.removed]);
+        ASSERT_TRUE(EndUndoStep(10));
+
+        int32_t position = Journal().position;
+        ASSERT_TRUE(UndoRedo(-1, &position));
+        EXPECT_LT(Status(kTypeCamera, c[k.removed]), 0);
+        EXPECT_EQ(Get32(kTypeCamSet, set, 100), k.startAfter);
+        EXPECT_EQ(Get32(kTypeCamSet, set, 104), k.endAfter);
+        ASSERT_TRUE(UndoRedo(1, &position));
+        EXPECT_GT(Status(kTypeCamera, c[k.removed]), 0);
+        EXPECT_EQ(Get32(kTypeCamSet, set, 100), k.startRedo);
+        EXPECT_EQ(Get32(kTypeCamSet, set, 104), k.endRedo);
+    }
+}
+
 TEST_F(UndoRedoTest, EntriesOfAnUnreachableViewAreSkippedAndReported)
 {
     int32_t kept = Make(kTypeLine, 1), skipped = Make(kTypeLine, 2);
@@ -269,3 +319,156 @@ TEST_F(UndoRedoTest, UndoOfABeamModificationKeepsItsHoleIdCounter)
     ASSERT_NE(GetBhidMemoData(Get32(kTypeBeam, oldBeam, 336), &counter), nullptr);
     EXPECT_EQ(counter, 9);
 }
+
+namespace {
+
+// Entries inside group brackets change the elements' group links instead
+// of their status; the bracket also clears the plans' change counters.
+TEST_F(UndoRedoTest, GroupEntriesSetTheGroupLinks)
+{
+    int32_t joined = Make(kTypeLine, 1, {{32, 0}, {36, 0}});
+    int32_t kept = Make(kTypeLine, 2, {{32, 3}, {36, 4}});
+    int32_t left = Make(kTypeLine, 3, {{32, 6}, {36, 6}});
+    BeginUndoStep(1030);
+    UndoLogElemEx(kUndoGroupBracket, 0, 77);
+    UndoLogElemEx(21, -joined, 0);   // back into the group of the bracket
+    UndoLogElemEx(21, kept, 9);      // its own group value
+    UndoLogElemEx(21, left, 0);      // no group: both links go
+    UndoLogElemEx(kUndoGroupBracket, 0, 77);
+    ASSERT_TRUE(EndUndoStep(1030));
+    CurrentDatabase().state.changeCount2 = 5;
+
+    int32_t position = Journal().position;
+    ASSERT_TRUE(UndoRedo(-1, &position));
+    EXPECT_EQ(CurrentDatabase().state.changeCount2, 0);
+    EXPECT_EQ(Get32(kTypeLine, joined, 36), 77);
+    EXPECT_EQ(Get32(kTypeLine, joined, 32), 77);
+    EXPECT_EQ(Get32(kTypeLine, kept, 36), 9);
+    EXPECT_EQ(Get32(kTypeLine, kept, 32), 3);
+    EXPECT_EQ(Get32(kTypeLine, left, 36), 0);
+    EXPECT_EQ(Get32(kTypeLine, left, 32), 0);
+    for (int32_t e : {joined, kept, left})
+        EXPECT_GT(Status(kTypeLine, e), 0) << "group entries leave the status alone";
+    EXPECT_EQ(Entry(2).index, joined);
+    EXPECT_EQ(Entry(3).index, -kept);
+    // Redo: the signs are flipped, so the first entry takes its own value.
+    ASSERT_TRUE(UndoRedo(1, &position));
+    EXPECT_EQ(Get32(kTypeLine, joined, 36), 0);
+    EXPECT_EQ(Get32(kTypeLine, joined, 32), 0);
+    EXPECT_EQ(Get32(kTypeLine, kept, 36), 77);
+    EXPECT_EQ(Get32(kTypeLine, kept, 32), 3);
+}
+
+std::vector<std::pair<int16_t, int32_t>> touched;
+
+// Columns and beams mark what they touch for the redraw, both ways; every
+// element entry clears the plans' change counters.
+TEST_F(UndoRedoTest, ColumnsAndBeamsMarkWhatTheyTouch)
+{
+    UndoHost host{};
+    host.markTouching = [](int16_t type, int32_t index) { touched.push_back({type, index}); };
+    SetUndoHost(&host);
+    touched.clear();
+    int32_t column = Make(kTypeColu, 1), beam = Make(kTypeBeam, 2);
+    BeginUndoStep(1024);
+    DeleteColu(column);
+    DeleteBeam(beam);
+    ASSERT_TRUE(EndUndoStep(1024));
+    CurrentDatabase().state.changeCount2 = 5;
+    int32_t position = Journal().position;
+    ASSERT_TRUE(UndoRedo(-1, &position));
+    EXPECT_EQ(CurrentDatabase().state.changeCount2, 0);
+    using Touch = std::pair<int16_t, int32_t>;
+    EXPECT_EQ(touched, (std::vector<Touch>{{kTypeBeam, beam}, {kTypeColu, column}}));
+    touched.clear();
+    CurrentDatabase().state.changeCount2 = 5;
+    ASSERT_TRUE(UndoRedo(1, &position));
+    EXPECT_EQ(CurrentDatabase().state.changeCount2, 0);
+    EXPECT_EQ(touched, (std::vector<Touch>{{kTypeColu, column}, {kTypeBeam, beam}}));
+    EXPECT_LT(Status(kTypeColu, column), 0);
+}
+
+// The marquee of the journal's end comes back only with the last step.
+std::vector<uint8_t> restored;
+bool marqueeShown = true;
+uint8_t marqueeMark = 0;
+
+TEST_F(UndoRedoTest, MarqueeComesBackAtTheEndOfTheJournalOnly)
+{
+    UndoHost host{};
+    host.saveMarquee = [](Handle into) {
+        if (!MemResize(into, 1))
+            return false;
+        **into = char(++marqueeMark);
+        return true;
+    };
+    host.restoreMarquee = [](Handle from) { restored.push_back(uint8_t(**from)); };
+    host.marqueeEmpty = [] { return !marqueeShown; };
+    SetUndoHost(&host);
+    marqueeMark = 0;
+    restored.clear();
+    int32_t a = Make(kTypeLine, 1), b = Make(kTypeLine, 2);
+    BeginUndoStep(1024);   // marks 1 and 2
+    DeleteLine(a);
+    ASSERT_TRUE(EndUndoStep(1024));
+    BeginUndoStep(1024);   // marks 3 (before) and 4 (after) are kept
+    DeleteLine(b);
+    ASSERT_TRUE(EndUndoStep(1024));
+
+    int32_t position = Journal().position;
+    ASSERT_TRUE(UndoRedo(-1, &position));   // the last step: its marquee before
+    ASSERT_TRUE(UndoRedo(-1, &position));   // an older step: nothing
+    ASSERT_TRUE(UndoRedo(1, &position));    // not up to the end: nothing
+    ASSERT_TRUE(UndoRedo(1, &position));    // up to the end: the marquee after
+    EXPECT_EQ(restored, (std::vector<uint8_t>{3, 4}));
+    marqueeShown = false;                    // no marquee shown: nothing
+    ASSERT_TRUE(UndoRedo(-1, &position));
+    EXPECT_EQ(restored.size(), 2u);
+    marqueeShown = true;
+}
+
+// A step made in a section whose window is closed: the section's model is
+// loaded into a database of its own, the entries are applied there and the
+// model is saved back; the plan's database is current again afterwards.
+int32_t modelLine = 0;
+int8_t savedStatus = 0;
+int16_t savedKind = 0;
+
+TEST_F(UndoRedoTest, StepOfAClosedSectionIsAppliedToItsLoadedModel)
+{
+    int32_t planLine = Make(kTypeLine, 1);
+    BeginUndoStep(1030);
+    DeleteLine(planLine);
+    UndoLogElem(kUndoViewSwitch, 0);
+    UndoEntry& e = UndoEntries(&Journal())[Journal().count - 1];
+    e.view = 15007;
+    e.value = Entry(0).view;
+    UndoLogElem(21, -2);   // line 2 of the section's model, deleted there
+    ASSERT_TRUE(EndUndoStep(1030));
+
+    UndoHost host{};
+    host.loadSectionModel = [](int16_t id) {
+        if (id != 15007)
+            return false;
+        Make(kTypeLine, 50);
+        modelLine = Make(kTypeLine, 51);
+        Wr8(GetElemPtr(kTypeLine, modelLine), 0, uint8_t(-1));
+        return true;
+    };
+    host.saveSectionModel = [](int16_t id) {
+        savedKind = id == 15007 ? CurrentDatabaseKind() : 0;
+        savedStatus = Status(kTypeLine, modelLine);
+    };
+    SetUndoHost(&host);
+    savedStatus = 0;
+    int32_t position = Journal().position;
+    EXPECT_TRUE(UndoRedo(-1, &position));
+    EXPECT_EQ(modelLine, 2);
+    EXPECT_EQ(savedKind, kKindSection);
+    EXPECT_GT(savedStatus, 0) << "the model's line came back before it was saved";
+    EXPECT_EQ(CurrentDatabaseKind(), kKindFloorPlan);
+    EXPECT_GT(Status(kTypeLine, planLine), 0);
+    EXPECT_EQ(Entry(3).index, 2);
+}
+
+}  // namespace

@@ -111,6 +111,28 @@ TEST_F(RemoveHoleTest, DeletingAHoleEdgeReplacesTheElementWithoutTheHole)
     }
 }
 
+// A hole edge selected beside an element that may not be edited (a locked
+// layer) is still the one entry that may be edited: only the hole goes.
+bool OnlyHoles(uint8_t, int32_t, int16_t subIndex) { return subIndex == 7; }
+
+TEST_F(RemoveHoleTest, HoleGoesWhenItIsTheOnlyEntryThatMayBeEdited)
+{
+    UndoHost host = CurrentUndoHost();
+    host.neigModifiable = OnlyHoles;
+    SetUndoHost(&host);
+    const HoledKind& k = kHoled[0];
+    int32_t locked = Make(kTypeLine, 1);
+    ASSERT_EQ(AddSelEntry('L', locked, 1), 0);
+    int32_t old = MakeHoled(k, 600);
+    SelectPart(k.neig, old, 7, 1);
+    int32_t start = Journal().count;
+    DeleteSelection(false);
+    EXPECT_EQ(Entry(start).value, kRemoveHoleCommand);
+    EXPECT_LT(Status(k.type, old), 0);
+    EXPECT_GT(Status(kTypeLine, locked), 0);
+    EmptySelection();
+}
+
 // An edge of the outline, an edge past the polygon or a dead element
 // change nothing.
 TEST_F(RemoveHoleTest, OutlineEdgesAndDeadElementsAreRefused)

@@ -1,4 +1,5 @@
 #include "elemfixture.h"
+#include "elemfields.h"
 
 namespace {
 
@@ -137,6 +138,59 @@ TEST_F(UnIds, LookupsFollowStoresDeletesAndRenumbering)
     EXPECT_EQ(FindElemByUnId(kTypeWall2, 30, &index), nullptr);
     int32_t d = Make<Wall2Rec>(kTypeWall2, 50);
     EXPECT_EQ(FindElemByUnId(kTypeWall2, 50, &index), GetWall2Ptr(d));
+}
+
+// Every way an id reaches a record keeps the look-up by id true: the field
+// code 1124 of each kind that has it (by type code and through the kind's
+// own setter) and of the header, a store (pasting and restoring write whole
+// records), and records a reader appends to the table.
+TEST_F(UnIds, LookupsFollowEveryWriterOfAnId)
+{
+    struct Case {
+        ElemTypeCode type;
+        void (*own)(int32_t index, const UnId* id);
+    };
+    const Case cases[] = {
+        {kTypeWind, [](int32_t i, const UnId* id) { PutField_WindDoor(i, 1124, id, 2); }},
+        {kTypeDoor, [](int32_t i, const UnId* id) { PutField_WindDoor(i, 1124, id, 1); }},
+        {kTypeCamera, [](int32_t i, const UnId* id) { PutField_Camera(i, 1124, id); }},
+        {kTypeCamSet, [](int32_t i, const UnId* id) { PutField_CamSet(i, 1124, id); }},
+        {kTypeWall2, [](int32_t i, const UnId* id) { PutElemHeadField(kTypeWall2, i, 1124, id); }},
+    };
+    int32_t index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        int32_t e = NewElemRec(c.type, false);
+        std::vector<char> r(size_t(GetElemRecSize(c.type)));
+        reinterpret_cast<ElemHead*>(r.data())->status = 1;
+        reinterpret_cast<ElemHead*>(r.data())->unId = 70;
+        PutElemRec(c.type, e, r.data());
+        ASSERT_NE(FindElemByUnId(c.type, 70, &index), nullptr);   // the table is indexed now
+        UnId id = 71;
+        if (c.type != kTypeWall2)
+            PutElemField(c.type, e, 1124, &id);
+        else
+            PutElemHeadField(c.type, e, 1124, &id);
+        EXPECT_EQ(FindElemByUnId(c.type, 71, &index), GetElemPtr(c.type, e));
+        EXPECT_EQ(index, e);
+        EXPECT_EQ(FindElemByUnId(c.type, 70, &index), nullptr);
+        id = 72;
+        c.own(e, &id);
+        EXPECT_EQ(FindElemByUnId(c.type, 72, &index), GetElemPtr(c.type, e));
+        // A store of the whole record, as pasting and restoring do.
+        reinterpret_cast<ElemHead*>(r.data())->unId = 73;
+        PutElemRec(c.type, e, r.data());
+        EXPECT_EQ(FindElemByUnId(c.type, 73, &index), GetElemPtr(c.type, e));
+    }
+    // Records a reader appends behind the indexed ones.
+    int32_t first = GrowElemTable(kTypeLine, 2 * GetElemRecSize(kTypeLine));
+    ASSERT_GT(first, 0);
+    for (int32_t i = first; i < first + 2; i++) {
+        auto* head = static_cast<ElemHead*>(GetElemPtr(kTypeLine, i));
+        head->status = 1;
+        head->unId = UnId(80 + i);
+    }
+    EXPECT_EQ(FindElemByUnId(kTypeLine, UnId(81 + first), &index), GetElemPtr(kTypeLine, first + 1));
 }
 
 TEST_F(UnIds, LinkedElementsByOwnerId)

@@ -108,6 +108,37 @@ TEST_F(MemoTest, NumberingRefusesMismatchedMemos)
     EXPECT_EQ(d.vertexIdMemo, 0);
 }
 
+// Bad positions are refused without reading past the ids, and a memo
+// number taken for a new memo goes back when nothing could be stored.
+TEST_F(MemoTest, UpdateRefusesPositionsWithoutAddedVerticesAndGivesBackItsNumber)
+{
+    PolyDesc d = MakePolygon(kSquare, {0, 5});
+    ASSERT_TRUE(NewVertexIdMemo(&d));
+    struct Case {
+        int32_t a;
+        bool newContour;
+    };
+    // A new contour behind the last vertex (or behind the one before it)
+    // has no vertex of its own.
+    for (const Case& c : {Case{5, true}, Case{4, true}, Case{0, false}, Case{6, false}}) {
+        SCOPED_TRACE(c.a);
+        PolyDesc copy = d;
+        int32_t next = NewMemo();   // the number a new memo would take
+        DeleteMemo(next);
+        EXPECT_FALSE(UpdateVertexIdMemo(&copy, c.a, true, c.newContour));
+        EXPECT_EQ(copy.vertexIdMemo, 0);
+        EXPECT_EQ(NewMemo(), next) << "no memo number is lost";
+        DeleteMemo(next);
+    }
+    // A failed read of the old memo after the new number was taken.
+    PolyDesc lost = d;
+    lost.vertexIdMemo = 0;
+    int32_t next = NewMemo();
+    DeleteMemo(next);
+    EXPECT_FALSE(UpdateVertexIdMemo(&lost, 1, true, false));
+    EXPECT_EQ(NewMemo(), next);
+}
+
 TEST_F(MemoTest, MeshLevelIndexSearch)
 {
     int32_t m = NewMemo();

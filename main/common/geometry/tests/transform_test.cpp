@@ -228,14 +228,20 @@ TEST(Transform, BackPlanes)
     TMBackPlane(&id, &a, &b, &c, &d);
     EXPECT_EQ(d, 2);
 
-    // For an orthonormal M both forms agree.
-    TRAN turn = Filled({0, -1, 0, 3, 1, 0, 0, 1, 0, 0, 1, 2});
-    double p[4] = {0.6, 0.8, 0, -1}, q[4] = {0.6, 0.8, 0, -1};
-    TMBackPlane(&turn, &p[0], &p[1], &p[2], &p[3]);
-    TMBackPlaneOrtho(&turn, &q[0], &q[1], &q[2], &q[3]);
+    // The orthonormal form maps the normal with Mᵀ, M's inverse: a quarter
+    // turn about z takes x = 1 back to y = -1.
+    TRAN quarter = Filled({0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0});
+    double o[4] = {1, 0, 0, -1};
+    TMBackPlaneOrtho(&quarter, &o[0], &o[1], &o[2], &o[3]);
+    const double expected[4] = {0, -1, 0, 1};
     for (int i = 0; i < 4; i++)
-        EXPECT_NEAR(p[i], q[i], kTol) << i;
-    // The moved plane holds the moved points of the original plane.
+        EXPECT_NEAR(o[i], expected[i], kTol) << i;
+
+    // With a translation the moved plane holds the moved points of the
+    // original plane.
+    TRAN turn = Filled({0, -1, 0, 3, 1, 0, 0, 1, 0, 0, 1, 2});
+    double p[4] = {0.6, 0.8, 0, -1};
+    TMBackPlane(&turn, &p[0], &p[1], &p[2], &p[3]);
     Coord3D onPlane = Point(&turn, {1 / 0.6, 0, 7});
     EXPECT_NEAR(p[0] * onPlane.x + p[1] * onPlane.y + p[2] * onPlane.z, p[3], 1e-9);
 }

@@ -58,6 +58,19 @@ TEST(Names, SanitizeFileName)
     } cases[] = {
         {"  plan:one*  ", "plan_one#"},
         {"prn", "prn_BLK"},
+        // Every device name, found after the blanks are gone, in any case,
+        // with or without an extension.
+        {" PRN ", "PRN_BLK"},
+        {"COM1", "COM1_BLK"},
+        {"lpt9", "lpt9_BLK"},
+        {"nul.txt", "nul_BLK.txt"},
+        {"Aux.tar.gz", "Aux_BLK.tar.gz"},
+        {"con.", "con_BLK."},
+        {"CoN", "CoN_BLK"},
+        {"COM\xB9", "COM\xB9_BLK"},
+        {"COM10", "COM10"},
+        {"console.txt", "console.txt"},
+        {"LPT0", "LPT0"},
         {"", "X"},
         {"   ", "X"},
         {"..", "__"},  // would name the folder above

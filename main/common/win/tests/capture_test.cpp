@@ -117,6 +117,15 @@ TEST_F(Capture, BandsWithoutARendererFailCleanly)
     EXPECT_EQ(RenderInBands(nullptr, 40, 7, 0), -1111);
 }
 
+// A caller that does not want the picture: nothing is written through the
+// missing pointer and the world goes.
+TEST_F(Capture, CaptureWithoutAPictureToTake)
+{
+    ASSERT_EQ(BeginWindowCapture(window), 0);
+    EXPECT_EQ(EndWindowCapture(window, nullptr), 0);
+    EXPECT_EQ(WindowOffscreen(), nullptr);
+}
+
 TEST_F(Capture, WindowPalettesFollowTheFrontWindow)
 {
     AttachAppPalette(window);

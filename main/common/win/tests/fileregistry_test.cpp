@@ -211,9 +211,12 @@ TEST_F(FileLayer, PathsStopAtTheirLimit)
     FileDefRec r;
     ASSERT_EQ(FileDefFromLocation(&location, false, kFileDefPath, &r), 0);
     EXPECT_EQ(std::strlen(r.path), 259u);
-    std::snprintf(location.name, sizeof location.name, "%s", std::string(room + 1, 'n').c_str());
+    std::snprintf(location.name, sizeof location.name, "%s", (std::string(room - 3, 'n') + ".TXT").c_str());
     EXPECT_EQ(FileDefFromLocation(&location, false, kFileDefPath, &r), kFileIOErr);
-    EXPECT_EQ(std::string(r.path).substr(0, 3), "...");
+    const std::string cut = r.path;
+    EXPECT_EQ(cut.substr(0, 3), "...");
+    EXPECT_LE(cut.size(), 259u);
+    EXPECT_EQ(cut.substr(cut.size() - 5), "n.TXT") << "the file name keeps its end";
 }
 
 TEST(FileLayerUnstarted, EveryIdIsInvalid)

@@ -1,6 +1,7 @@
 #include <functional>
 
 #include "filefixture.h"
+#include "loopdriver.h"
 #include "picturefixture.h"
 #include "../movieoutput.h"
 
@@ -160,6 +161,39 @@ TEST_F(MovieOutput, EmptySourceRectangleMakesNoMovie)
     EXPECT_FALSE(CurrentMovieState()->open);
     EXPECT_FALSE(std::ifstream(Path("empty.avi")).good());
     EXPECT_EQ(Reported().size(), 1u);
+}
+
+bool optionsCancelled = false;
+
+// Cancels the thread's visible dialog (the compression options).
+BOOL CALLBACK CancelDialog(HWND w, LPARAM)
+{
+    char name[16] = {};
+    GetClassNameA(w, name, sizeof name);
+    if (std::string(name) == "#32770" && IsWindowVisible(w)) {
+        PostMessageA(w, WM_COMMAND, IDCANCEL, 0);
+        optionsCancelled = true;
+    }
+    return TRUE;
+}
+
+// The user cancels the compression options: no movie and no file.
+TEST_F(MovieOutput, CancelledOptionDialogLeavesNoFile)
+{
+    optionsCancelled = false;
+    swtest::LoopDriver drive;
+    for (int i = 0; i < 50; i++)
+        drive.Call([] {
+            if (!optionsCancelled)
+                EnumThreadWindows(GetCurrentThreadId(), CancelDialog, 0);
+        });
+    drive.Start();
+    EXPECT_EQ(MovieBeginShow(folder, "cancel.avi", 0, false), -1);
+    drive.Stop();
+    EXPECT_TRUE(optionsCancelled);
+    EXPECT_FALSE(CurrentMovieState()->open);
+    EXPECT_FALSE(std::ifstream(Path("cancel.avi")).good());
+    EXPECT_STREQ(AVIMoviePath(), "");
 }
 
 TEST_F(MovieOutput, BeginReplacesAnOldFileOfTheName)

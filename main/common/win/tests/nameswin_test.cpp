@@ -3,6 +3,8 @@
 #include "filefixture.h"
 
 #include "chstrings.h"
+#include "client.h"
+#include "include/resources.h"
 
 #include "../nameswin.h"
 
@@ -37,6 +39,32 @@ TEST_F(FileLayer, WritableFiles)
     char path[MAX_PATH];
     GetAliasPathC(nullptr, path);
     EXPECT_STREQ(path, "");
+}
+
+// The program carries a table of refused bytes for each script; on this
+// system's code page (Western European) 0x80 (the euro sign) and the
+// unassigned 0x81 are refused, their neighbours are not.
+TEST_F(FileLayer, FileNamesRefuseTheBytesOfTheScriptsTable)
+{
+    DisposeBadCharTable();
+    ASSERT_EQ(GetACP(), 1252u);
+    for (unsigned char c : {0x80, 0x81, 0x8D, 0x8E, 0x8F, 0x90, 0x9D, 0x9E})
+        EXPECT_FALSE(IsFileNameChar(c)) << int(c);
+    for (unsigned char c : {0x82, 0x9F, 0x61, 0xE4})
+        EXPECT_TRUE(IsFileNameChar(c)) << int(c);
+    char name[32] = " plan\x80 one ";
+    SanitizeFileName(0, name);
+    EXPECT_STREQ(name, "plan_ one");
+    DisposeBadCharTable();
+    // Each table carries its name.
+    Handle table = GetResource(FourCC("BADC"), 29);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(MemHandleSize(table), 6);
+    SInt16 id = 0;
+    ResType type = 0;
+    Str255 tableName = {};
+    GetResInfo(table, &id, &type, tableName);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(tableName + 1), tableName[0]), "Central European table");
 }
 
 TEST_F(FileLayer, SessionNames)

@@ -90,8 +90,18 @@ TEST_F(Palettes, ListColoursReplaceOrJoinTheSlotsPalette)
 
     SetPaletteFromList(&list, slot, 0);  // appended
     EXPECT_EQ((**slot)->pmEntries, 6);
-    SetPaletteFromList(&list, slot, -1);  // put in front
-    EXPECT_EQ((**slot)->pmEntries, 9);
+    // Put in front: the new colours, then every entry the palette had (not
+    // only as many as there are new colours).
+    const RGBColor marked = {0x1111, 0x2222, 0x3333};
+    SetEntryColor(*slot, 5, &marked);
+    SetPaletteFromList(&list, slot, -1);
+    ASSERT_EQ((**slot)->pmEntries, 9);
+    EXPECT_EQ(Entry(*slot, 0).red, 0xFFFF);
+    // The system palette behind it ends with the old palette's last entry.
+    const UINT total = GetPaletteEntries((**slot)->hPalette, 0, 0, nullptr);
+    PALETTEENTRY last = {};
+    ASSERT_EQ(GetPaletteEntries((**slot)->hPalette, total - 1, 1, &last), 1u);
+    EXPECT_EQ(last.peGreen, 0x22);
     SetPaletteFromList(&list, slot, 1);  // replaced
     EXPECT_EQ((**slot)->pmEntries, 3);
 
