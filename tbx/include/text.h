@@ -89,3 +89,5 @@ SInt16 ScriptOfCodePage(UINT codePage);
 bool FontCharset(SInt16 fontNum, UInt8* charset);
 // Number of entries of the font table.
 SInt16 FontTableCount();
+// The font number that best fits a Windows face name and character set.
+SInt16 BestFontForFace(const char* face, UInt8 charset);

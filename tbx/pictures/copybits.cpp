@@ -75,8 +75,20 @@ DWORD MemoryRop(SInt16 mode)
     }
 }
 
-// One or two StretchBlt passes by the mode table.
-void BlitWithMode(HDC target, const RECT& d, HDC source, const RECT& s, SInt16 mode)
+// The colours a copy paints with: the current port's text and background
+// colours, else the target's own.
+struct PassColours {
+    COLORREF text, back;
+};
+PassColours ColoursOf(GrafPtr port, HDC target)
+{
+    HDC dc = port && port->hDC ? port->hDC : target;
+    return {GetTextColor(dc), GetBkColor(dc)};
+}
+
+// One or two StretchBlt passes by the mode table.  The colours are set on
+// the DC the blit draws into, the only one whose colours a blit reads.
+void BlitWithMode(HDC target, const RECT& d, HDC source, const RECT& s, SInt16 mode, PassColours colours)
 {
     Pass pass = PassesFor(mode);
     COLORREF oldText = SetTextColor(target, RGB(0, 0, 0));
@@ -85,12 +97,56 @@ void BlitWithMode(HDC target, const RECT& d, HDC source, const RECT& s, SInt16 m
                s.bottom - s.top, pass.rop);
     if (pass.second) {
         SetBkColor(target, RGB(0, 0, 0));
-        SetTextColor(target, pass.secondColour == 1 ? oldText : oldBack);
+        SetTextColor(target, pass.secondColour == 1 ? colours.text : colours.back);
         StretchBlt(target, d.left, d.top, d.right - d.left, d.bottom - d.top, source, s.left, s.top,
                    s.right - s.left, s.bottom - s.top, pass.second);
     }
     SetTextColor(target, oldText);
     SetBkColor(target, oldBack);
+}
+
+// A one-bit source in the four modes that act on some pixels only.  The
+// usual two passes (blacken, then OR in the colour) would also change the
+// pixels left alone in srcBic, notSrcOr and notSrcBic, and a one-bit DIB
+// section maps through its own colour table rather than the target's
+// colours; so the source is first made a monochrome bitmap, whose 0 bits
+// (black) take the text colour and 1 bits (white) the background colour,
+// and each pass marks exactly the pixels the mode acts on: black source
+// pixels for srcOr and srcBic, white ones for notSrcOr and notSrcBic.
+bool BlitOneBit(HDC target, const RECT& d, HDC source, const RECT& s, SInt16 mode, PassColours colours)
+{
+    bool onBlack = mode == srcOr || mode == srcBic;
+    if (!onBlack && mode != notSrcOr && mode != notSrcBic)
+        return false;
+    int sw = s.right - s.left, sh = s.bottom - s.top;
+    HDC maskDC = CreateCompatibleDC(source);
+    HBITMAP mask = maskDC && sw > 0 && sh > 0 ? CreateBitmap(sw, sh, 1, 1, nullptr) : nullptr;
+    if (!mask) {
+        if (maskDC)
+            DeleteDC(maskDC);
+        return false;
+    }
+    HGDIOBJ old = SelectObject(maskDC, mask);
+    COLORREF sourceBack = SetBkColor(source, RGB(255, 255, 255));
+    BitBlt(maskDC, 0, 0, sw, sh, source, s.left, s.top, SRCCOPY);
+    SetBkColor(source, sourceBack);
+    COLORREF paint = mode == srcOr || mode == notSrcOr ? colours.text : colours.back;
+    COLORREF oldText = GetTextColor(target), oldBack = GetBkColor(target);
+    int dw = d.right - d.left, dh = d.bottom - d.top;
+    // Acted-on pixels become black, the others keep the destination ...
+    SetTextColor(target, onBlack ? RGB(0, 0, 0) : RGB(255, 255, 255));
+    SetBkColor(target, onBlack ? RGB(255, 255, 255) : RGB(0, 0, 0));
+    StretchBlt(target, d.left, d.top, dw, dh, maskDC, 0, 0, sw, sh, SRCAND);
+    // ... then take the colour, the others OR black.
+    SetTextColor(target, onBlack ? paint : RGB(0, 0, 0));
+    SetBkColor(target, onBlack ? RGB(0, 0, 0) : paint);
+    StretchBlt(target, d.left, d.top, dw, dh, maskDC, 0, 0, sw, sh, SRCPAINT);
+    SetTextColor(target, oldText);
+    SetBkColor(target, oldBack);
+    SelectObject(maskDC, old);
+    DeleteObject(mask);
+    DeleteDC(maskDC);
+    return true;
 }
 
 // A window's pixels copied into a bitmap compatible with `like`, of the
@@ -122,6 +178,39 @@ bool TakeSnapshot(const BitMap* src, const RECT& s, Snapshot& shot)
     if (oldPalette)
         SelectPalette(shot.dc, oldPalette, FALSE);
     return ok;
+}
+
+// A plain-memory world's pixels of the source rectangle (pad, red, green,
+// blue) as a 32-bit DIB section, so that the transparent blit can read them;
+// pixels outside the world stay black.
+bool TakeMemorySnapshot(const BitMap* src, const RECT& s, Snapshot& shot)
+{
+    int w = s.right - s.left, h = s.bottom - s.top;
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    shot.dc = w > 0 && h > 0 ? CreateCompatibleDC(nullptr) : nullptr;
+    shot.bitmap = shot.dc ? CreateDIBSection(shot.dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+    if (!shot.bitmap || !bits)
+        return false;
+    const auto* pm = reinterpret_cast<const PixMap*>(src);
+    const auto* base = reinterpret_cast<const uint8_t*>(pm->baseAddr);
+    size_t rowBytes = UInt16(pm->rowBytes) & 0x3FFF;
+    int width = pm->bounds.right - pm->bounds.left, height = pm->bounds.bottom - pm->bounds.top;
+    auto* out = static_cast<uint8_t*>(bits);
+    for (int y = 0; y < h; ++y) {
+        int sy = s.top + y;
+        for (int x = 0; x < w; ++x) {
+            int sx = s.left + x;
+            if (sx < 0 || sy < 0 || sx >= width || sy >= height)
+                continue;
+            const uint8_t* p = base + size_t(sy) * rowBytes + 4 * size_t(sx);
+            uint8_t* q = out + (size_t(y) * size_t(w) + size_t(x)) * 4;
+            q[0] = p[3], q[1] = p[2], q[2] = p[1];
+        }
+    }
+    shot.old = SelectObject(shot.dc, shot.bitmap);
+    return true;
 }
 
 // A world's DIB section as a header with its colour table (top-down).
@@ -385,7 +474,9 @@ extern "C" void TBXAPI CopyBits(const BitMap* srcBits, const BitMap* dstBits, co
     if (!c.src->bmDC)
         return;
     if (!c.recording) {
-        BlitWithMode(c.target, c.d, c.src->bmDC, c.s, mode);
+        PassColours colours = ColoursOf(c.port, c.target);
+        if (c.srcDepth != 1 || !BlitOneBit(c.target, c.d, c.src->bmDC, c.s, mode, colours))
+            BlitWithMode(c.target, c.d, c.src->bmDC, c.s, mode, colours);
         return;
     }
     // Recording: the metafile gets the pixels themselves, not a reference
@@ -394,7 +485,7 @@ extern "C" void TBXAPI CopyBits(const BitMap* srcBits, const BitMap* dstBits, co
         Snapshot shot;
         if (TakeSnapshot(c.src, c.s, shot)) {
             RECT all = {0, 0, c.s.right - c.s.left, c.s.bottom - c.s.top};
-            BlitWithMode(c.target, c.d, shot.dc, all, mode);
+            BlitWithMode(c.target, c.d, shot.dc, all, mode, ColoursOf(c.port, c.target));
         }
     } else if (c.src->bmKind == kPortOffscreen) {
         std::vector<uint8_t> header;
@@ -418,14 +509,21 @@ extern "C" void TBXAPI TransparentCopyBits(const BitMap* srcBits, const BitMap* 
     BOOL done = FALSE;
     {
         Copy c;
-        if (!transparent || !c.Begin(srcBits, dstBits, srcRect, dstRect, mask) || !c.src->bmDC ||
-            c.MemorySource())
+        if (!transparent || !c.Begin(srcBits, dstBits, srcRect, dstRect, mask))
             return;
         COLORREF key = RGB(transparent->red >> 8, transparent->green >> 8, transparent->blue >> 8);
         int sw = c.s.right - c.s.left, sh = c.s.bottom - c.s.top;
         SInt16 targetKind = c.recording ? SInt16(-1) : c.port && c.target == c.port->hDC ? c.port->portKind
                                                                                         : c.dst->bmKind;
-        if (!c.recording) {
+        if (c.MemorySource()) {
+            // GDI cannot read plain memory: the pixels go through a DIB
+            // section first, and a failed transparent copy falls back below.
+            Snapshot shot;
+            if (TakeMemorySnapshot(c.src, c.s, shot))
+                done = pict::TransparentBlit(c.target, targetKind, shot.dc, 0, 0, sw, sh, c.d, key);
+        } else if (!c.src->bmDC) {
+            return;
+        } else if (!c.recording) {
             done = pict::TransparentBlit(c.target, targetKind, c.src->bmDC, c.s.left, c.s.top, sw, sh, c.d, key);
         } else if (c.src->bmKind > kPortPrinter) {
             Snapshot shot;

@@ -187,7 +187,7 @@ extern "C" Boolean TBXAPI PictToDIBitmap(PicHandle pic, const Rect* srcRect, voi
                 if (dst)
                     std::memcpy(dst, reinterpret_cast<const char*>(*pic) + 24, size_t(*size));
             } else {
-                size_t n = picfmt::ConvertDib(static_cast<uint8_t*>(dst), dst ? size_t(*size) : 0, depth, width,
+                size_t n = picfmt::ConvertDIB(static_cast<uint8_t*>(dst), dst ? size_t(*size) : 0, depth, width,
                                               height, dib, srcRect ? &rect : nullptr, dither, standardPalette,
                                               g_direction);
                 if (!dst && n)
@@ -227,7 +227,7 @@ extern "C" Boolean TBXAPI PictToDIBitmap(PicHandle pic, const Rect* srcRect, voi
     picfmt::PackedDib dib;
     if (!ok || !picfmt::ReadPackedDib(rendering.data(), rendering.size(), dib))
         return 0;
-    size_t n = picfmt::ConvertDib(static_cast<uint8_t*>(dst), size_t(*size), depth, width, height, dib,
+    size_t n = picfmt::ConvertDIB(static_cast<uint8_t*>(dst), size_t(*size), depth, width, height, dib,
                                   srcRect ? &rect : nullptr, dither, standardPalette, g_direction);
     return n != 0;
 }

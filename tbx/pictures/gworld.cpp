@@ -52,6 +52,19 @@ void FillColours(RGBQUAD* table, int count, int bits, GDHandle device)
     std::memcpy(table, standard.data(), std::min(standard.size(), size_t(count) * 4));
 }
 
+// The screen's palette size when it has at most 8 bits per pixel, else 0.
+int ScreenPaletteSize()
+{
+    HDC reference = DeskDC();
+    HDC dc = reference ? reference : GetDC(nullptr);
+    int size = 0;
+    if (GetDeviceCaps(dc, PLANES) * GetDeviceCaps(dc, BITSPIXEL) <= 8)
+        size = GetDeviceCaps(dc, RASTERCAPS) & RC_PALETTE ? GetDeviceCaps(dc, SIZEPALETTE) : GetDeviceCaps(dc, NUMCOLORS);
+    if (!reference)
+        ReleaseDC(nullptr, dc);
+    return size < 0 ? 0 : size > 256 ? 256 : size;
+}
+
 }  // namespace
 
 extern "C" PixMapHandle TBXAPI SetPortPixMap(CGrafPtr port, SInt16 depth)
@@ -105,6 +118,8 @@ extern "C" SInt16 TBXAPI NewGWorld(GWorldPtr* world, SInt16 depth, const Rect* b
     PixMapPtr pm = *port->portPixMap;
     int used;
     if (depth == -1) {
+        // An empty plain-memory world is refused rather than made with no
+        // pixels: its callers address baseAddr without checking the size.
         if (width <= 0 || height <= 0) {
             FreeWorld(port);
             return kParamErr;
@@ -131,7 +146,7 @@ extern "C" SInt16 TBXAPI NewGWorld(GWorldPtr* world, SInt16 depth, const Rect* b
         used = deviceDepth;
     } else {
         used = depth == 1 ? 1 : deviceDepth;
-        int colours = used == 1 ? 2 : (used <= 8 ? 1 << used : 0);
+        int colours = used == 1 ? 2 : ScreenPaletteSize();
         BITMAPINFO* info = reinterpret_cast<BITMAPINFO*>(MemNewPtr(int32_t(sizeof(BITMAPINFOHEADER) + 4 * 256), 2));
         if (!info) {
             SInt16 err = MemError();

@@ -64,7 +64,7 @@ void DrawDIBTo32BitWorld(PicHandle pic, const RECT* dst)
     s = picfmt::RectI{std::max(s.left, 0), std::max(s.top, 0), std::min(s.right, bw), std::min(s.bottom, bh)};
     if (s.left >= s.right || s.top >= s.bottom)
         return;
-    picfmt::ScaleDibIntoMemory(View(pm), c, dib, s);
+    picfmt::ScaleDIBInto32BitWorld(View(pm), c, dib, s);
 }
 
 }  // namespace pict

@@ -8,6 +8,7 @@
 #include "dibconvert.h"
 #include "emfrecords.h"
 #include "include/pictures.h"
+#include "include/text.h"
 #include "picformat.h"
 #include "quickdraw/qdinternal.h"
 
@@ -34,6 +35,7 @@ struct Object {
 // fill pattern carry over from one picture to the next.
 struct Player {
     int mapMode = MM_TEXT;
+    int stretchMode = BLACKONWHITE;
     POINT windowOrg{}, windowExt{1, 1}, viewportOrg{}, viewportExt{1, 1};
     int logPixelsX = 96, logPixelsY = 96;
     double scaleX = 1, scaleY = 1;
@@ -42,6 +44,8 @@ struct Player {
     LOGFONTW font{};
     RGBColor textColour{0, 0, 0}, penColour{0, 0, 0}, brushColour{0xFFFF, 0xFFFF, 0xFFFF};
     Pattern fill{{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}};
+    // The objects of the picture being translated, by handle-table index.
+    std::vector<Object> objects;
 };
 Player g_player;
 
@@ -215,13 +219,53 @@ void DeliverPolygon(GrafPtr port, const CQDProcs* procs, const picfmt::PointList
     MemDisposeHandle(&h);
 }
 
+// The record's font set on the port for the text procedure (which reads the
+// port's text state) and for measuring; the port's own is put back after.
+class TextFontScope {
+public:
+    TextFontScope(GrafPtr port, const LOGFONTW& lf) : port_(port), font_(port->txFont), size_(port->txSize),
+                                                      face_(port->txFace)
+    {
+        char face[LF_FACESIZE * 2] = {};
+        WideCharToMultiByte(CP_ACP, 0, lf.lfFaceName, -1, face, sizeof face - 1, nullptr, nullptr);
+        SInt16 size = SInt16(lf.lfHeight & 0xFFFF);
+        if (size == 0)
+            size = SInt16(-FontSize_12);
+        port->txFont = BestFontForFace(face, lf.lfCharSet);
+        port->txSize = SInt16(std::abs(size));
+        port->txFace = UInt8((lf.lfWeight >= 700 ? 1 : 0) | (lf.lfItalic ? 2 : 0) | (lf.lfUnderline ? 4 : 0));
+        qdi::SyncPortFont(port);
+        GetTextMetricsA(port->hDC, &metrics);
+        if (size > 0) {
+            // A cell height: the character height is the cell less its leading.
+            TextSize(SInt16(metrics.tmHeight - metrics.tmInternalLeading));
+            qdi::SyncPortFont(port);
+            GetTextMetricsA(port->hDC, &metrics);
+        }
+    }
+    ~TextFontScope()
+    {
+        port_->txFont = font_;
+        port_->txSize = size_;
+        port_->txFace = face_;
+        qdi::SyncPortFont(port_);
+    }
+    TEXTMETRICA metrics{};
+
+private:
+    GrafPtr port_;
+    SInt16 font_, size_;
+    UInt8 face_;
+};
+
 void DeliverText(GrafPtr port, const CQDProcs* procs, const EmfRecord& r)
 {
     picfmt::TextView text;
-    if (!procs->textProc || !picfmt::ReadText(r, text))
+    if (!procs->textProc || !port->hDC || !picfmt::ReadText(r, text))
         return;
     PrimitiveScope scope(port);
     scope.Colour(g_player.textColour);
+    TextFontScope font(port, g_player.font);
     int count = int(text.chars & 0xFFFF);
     std::vector<char> bytes;
     if (text.wide) {
@@ -257,11 +301,10 @@ void DeliverText(GrafPtr port, const CQDProcs* procs, const EmfRecord& r)
     std::memcpy(begin + 2, &angle, 2);
     comment(150, 6, begin);
     double dx = 0, dy = 0;
-    if (port->hDC) {
+    {
         SIZE extent{};
         GetTextExtentPoint32A(port->hDC, bytes.data(), count, &extent);
-        TEXTMETRICA tm{};
-        GetTextMetricsA(port->hDC, &tm);
+        const TEXTMETRICA& tm = font.metrics;
         UINT align = GetTextAlign(port->hDC);
         if ((align & 6) == TA_RIGHT)
             dx = -extent.cx;
@@ -286,10 +329,42 @@ void DeliverText(GrafPtr port, const CQDProcs* procs, const EmfRecord& r)
     comment(151, 0, nullptr);
 }
 
-void DeliverBitmap(GrafPtr port, const CQDProcs* procs, const EmfRecord& r)
+// A bitmap record drawn through GDI into a metafile of its own, with the
+// brush and mapping the picture has at that point, so that its raster
+// operation, colour usage and mirroring apply as they would on a device.
+HENHMETAFILE BitmapRecordMetafile(HDC dc, const EmfRecord& r, const picfmt::BlitView& b)
+{
+    const Player& p = g_player;
+    HDC mf = CreateEnhMetaFileA(dc, nullptr, nullptr, nullptr);
+    if (!mf)
+        return nullptr;
+    HBRUSH brush = CreateBrushIndirect(&p.brush);
+    HGDIOBJ oldBrush = brush ? SelectObject(mf, brush) : nullptr;
+    SetStretchBltMode(mf, p.stretchMode);
+    SetMapMode(mf, p.mapMode);
+    SetWindowExtEx(mf, p.windowExt.x, p.windowExt.y, nullptr);
+    SetViewportExtEx(mf, p.viewportExt.x, p.viewportExt.y, nullptr);
+    SetWindowOrgEx(mf, p.windowOrg.x, p.windowOrg.y, nullptr);
+    SetViewportOrgEx(mf, p.viewportOrg.x, p.viewportOrg.y, nullptr);
+    PatBlt(mf, b.x, b.y, b.width, b.height, WHITENESS);
+    const auto* info = reinterpret_cast<const BITMAPINFO*>(b.bmi);
+    if (r.type == picfmt::kEmfSetDIBitsToDevice)
+        SetDIBitsToDevice(mf, b.x, b.y, DWORD(b.srcWidth), DWORD(b.srcHeight), b.srcX, b.srcY, b.startScan, b.scans,
+                          b.bits, info, b.usage);
+    else
+        StretchDIBits(mf, b.x, b.y, b.width, b.height, b.srcX, b.srcY, b.srcWidth, b.srcHeight, b.bits, info,
+                      b.usage, b.rop);
+    if (oldBrush)
+        SelectObject(mf, oldBrush);
+    if (brush)
+        DeleteObject(brush);
+    return CloseEnhMetaFile(mf);
+}
+
+void DeliverBitmap(GrafPtr port, const CQDProcs* procs, HDC dc, const EmfRecord& r)
 {
     picfmt::BlitView b;
-    if (!picfmt::ReadBlit(r, b))
+    if (!procs->dibPictProc || !picfmt::ReadBlit(r, b))
         return;
     if (std::abs(b.srcWidth) < 2 || std::abs(b.srcHeight) < 2 || std::abs(b.width) < 2 || std::abs(b.height) < 2)
         return;
@@ -307,35 +382,23 @@ void DeliverBitmap(GrafPtr port, const CQDProcs* procs, const EmfRecord& r)
         procs->rectProc(kVerbPaint, &rect);
         return;
     }
-    if (!procs->dibPictProc || !b.bmi || b.usage != DIB_RGB_COLORS)
+    if (!b.bmi)
         return;
-    // The record's bitmap, made a bitmap picture of the destination size.
-    picfmt::PackedDib source;
-    std::vector<uint8_t> packed(b.bmi, b.bmi + b.bmiSize);
-    picfmt::DibHeader h;
-    std::memcpy(&h, b.bmi, sizeof h);
-    picfmt::DibInfo info;
-    if (!picfmt::GetDibInfo(h, info) || uint64_t(info.headerSize) > b.bmiSize)
+    HENHMETAFILE metafile = BitmapRecordMetafile(dc, r, b);
+    if (!metafile)
         return;
-    packed.resize(size_t(info.headerSize));
-    packed.insert(packed.end(), b.bits, b.bits + std::min<uint32_t>(b.bitsSize, uint32_t(info.imageSize)));
-    if (!picfmt::ReadPackedDib(packed.data(), packed.size(), source))
+    SInt32 size = 0;
+    int32_t w = std::abs(b.width), h = std::abs(b.height);
+    PicHandle pic = nullptr;
+    if (pict::RenderMetafileToDIB(metafile, nullptr, &size, w, h) && size > 0 && size < INT32_MAX - 24)
+        pic = reinterpret_cast<PicHandle>(MemNewHandle(24 + size, 2));
+    bool drawn = pic && pict::RenderMetafileToDIB(metafile, reinterpret_cast<char*>(*pic) + 24, &size, w, h);
+    DeleteEnhMetaFile(metafile);
+    if (!drawn) {
+        if (pic)
+            KillPicture(pic);
         return;
-    int32_t sh = h.height < 0 ? -h.height : h.height;
-    picfmt::RectI area = {std::max(0, b.srcX), std::max(0, b.srcY), std::min(h.width, b.srcX + std::abs(b.srcWidth)),
-                          std::min(sh, b.srcY + std::abs(b.srcHeight))};
-    if (area.left >= area.right || area.top >= area.bottom)
-        return;
-    picfmt::DitherDirection direction;
-    int32_t w = std::abs(b.width), hgt = std::abs(b.height);
-    size_t size = picfmt::ConvertDib(nullptr, 0, 24, w, hgt, source, &area, false, false, direction);
-    if (!size || size > size_t(INT32_MAX - 24))
-        return;
-    PicHandle pic = reinterpret_cast<PicHandle>(MemNewHandle(int32_t(24 + size), 2));
-    if (!pic)
-        return;
-    picfmt::ConvertDib(reinterpret_cast<uint8_t*>(*pic) + 24, size, 24, w, hgt, source, &area, false, false,
-                       direction);
+    }
     SetDIBPictureHeader(pic, kDitherCopyMode);
     MemHandleOp(reinterpret_cast<Handle>(pic), 1);
     procs->dibPictProc(&pic, MapX(b.x), MapY(b.y), MapX(b.x + b.width), MapY(b.y + b.height));
@@ -343,20 +406,23 @@ void DeliverBitmap(GrafPtr port, const CQDProcs* procs, const EmfRecord& r)
     KillPicture(pic);
 }
 
-void Translate(GrafPtr port, const CQDProcs* procs, HDC dc, const uint8_t* bits, const picfmt::EmfCheck& check)
+// One record in QuickDraw terms, handed to the port's bottleneck procedures.
+void TranslateRecord(GrafPtr port, const CQDProcs* procs, HDC dc, const EmfRecord& r)
 {
-    if (check.handles > 32737)
-        return;
-    std::vector<Object> objects(check.handles);
-    picfmt::EmfWalker walker(bits, check.length);
-    EmfRecord r;
     Player& p = g_player;
-    while (walker.Next(r)) {
+    std::vector<Object>& objects = p.objects;
+    // Object records name a handle-table index below the header's count.
+    auto object = [&](uint32_t index) -> Object* { return index < objects.size() ? &objects[index] : nullptr; };
+    {
         switch (r.type) {
         case picfmt::kEmfHeader:
             p.mapMode = GetMapMode(dc);
+            p.stretchMode = GetStretchBltMode(dc);
             p.logPixelsX = GetDeviceCaps(dc, LOGPIXELSX);
             p.logPixelsY = GetDeviceCaps(dc, LOGPIXELSY);
+            break;
+        case picfmt::kEmfSetStretchBltMode:
+            p.stretchMode = r.I32(8);
             break;
         case picfmt::kEmfSetWindowExtEx:
             p.windowExt = POINT{r.I32(8), r.I32(12)};
@@ -395,40 +461,50 @@ void Translate(GrafPtr port, const CQDProcs* procs, HDC dc, const uint8_t* bits,
             SelectTracked(r.U32(8), objects);
             break;
         case picfmt::kEmfCreatePen: {
-            Object& o = objects[r.U32(8)];
-            o.kind = Object::Pen;
-            o.pen = LOGPEN{r.U32(12), {r.I32(16), r.I32(20)}, r.U32(24)};
+            Object* o = object(r.U32(8));
+            if (!o)
+                break;
+            o->kind = Object::Pen;
+            o->pen = LOGPEN{r.U32(12), {r.I32(16), r.I32(20)}, r.U32(24)};
             break;
         }
         case picfmt::kEmfExtCreatePen: {
-            Object& o = objects[r.U32(8)];
-            o.kind = Object::Pen;
-            o.pen = LOGPEN{r.U32(28) & 0xF, {r.I32(32), 0}, r.U32(40)};
+            Object* o = object(r.U32(8));
+            if (!o)
+                break;
+            o->kind = Object::Pen;
+            o->pen = LOGPEN{r.U32(28) & 0xF, {r.I32(32), 0}, r.U32(40)};
             break;
         }
         case picfmt::kEmfCreateBrushIndirect: {
-            Object& o = objects[r.U32(8)];
-            o.kind = Object::Brush;
-            o.brush = LOGBRUSH{r.U32(12), r.U32(16), ULONG_PTR(r.U32(20))};
+            Object* o = object(r.U32(8));
+            if (!o)
+                break;
+            o->kind = Object::Brush;
+            o->brush = LOGBRUSH{r.U32(12), r.U32(16), ULONG_PTR(r.U32(20))};
             break;
         }
         case picfmt::kEmfCreateMonoBrush:
         case picfmt::kEmfCreateDibPatternBrushPt: {
-            Object& o = objects[r.U32(8)];
-            o.kind = Object::Brush;
-            o.brush = LOGBRUSH{BS_DIBPATTERNPT, 0, 0};
+            Object* o = object(r.U32(8));
+            if (!o)
+                break;
+            o->kind = Object::Brush;
+            o->brush = LOGBRUSH{BS_DIBPATTERNPT, 0, 0};
             break;
         }
         case picfmt::kEmfExtCreateFontIndirectW: {
-            Object& o = objects[r.U32(8)];
-            o.kind = Object::Font;
-            std::memcpy(&o.font, r.data + 12, sizeof o.font);
-            o.font.lfFaceName[LF_FACESIZE - 1] = 0;
+            Object* o = object(r.U32(8));
+            if (!o)
+                break;
+            o->kind = Object::Font;
+            std::memcpy(&o->font, r.data + 12, sizeof o->font);
+            o->font.lfFaceName[LF_FACESIZE - 1] = 0;
             break;
         }
         case picfmt::kEmfDeleteObject:
-            if (!(r.U32(8) & 0x80000000u))
-                objects[r.U32(8)] = Object{};
+            if (Object* o = object(r.U32(8)))
+                *o = Object{};
             break;
         case picfmt::kEmfPolygon: case picfmt::kEmfPolygon16: {
             picfmt::PointList points;
@@ -540,7 +616,7 @@ void Translate(GrafPtr port, const CQDProcs* procs, HDC dc, const uint8_t* bits,
             break;
         case picfmt::kEmfBitBlt: case picfmt::kEmfStretchBlt: case picfmt::kEmfMaskBlt: case picfmt::kEmfPlgBlt:
         case picfmt::kEmfSetDIBitsToDevice: case picfmt::kEmfStretchDIBits:
-            DeliverBitmap(port, procs, r);
+            DeliverBitmap(port, procs, dc, r);
             break;
         default:
             break;
@@ -548,12 +624,24 @@ void Translate(GrafPtr port, const CQDProcs* procs, HDC dc, const uint8_t* bits,
     }
 }
 
-// Plays a record, applying the mapping records to the picture being recorded.
-int CALLBACK PlayRecord(HDC dc, HANDLETABLE* table, const ENHMETARECORD* record, int count, LPARAM)
+}  // namespace
+
+namespace pict {
+
+// The record procedure of the player's enumerations: with bottleneck
+// procedures on the current port each record is translated for them;
+// otherwise it is played, the mapping records of a picture being recorded
+// going to the picture's DC.  The metafile was checked whole before GDI saw it.
+int CALLBACK PictureRecordProc(HDC dc, HANDLETABLE* table, const ENHMETARECORD* record, int count, LPARAM)
 {
     if (!dc || !record || count > 32737)
         return 0;
     GrafPtr port = qd.thePort;
+    if (const CQDProcs* procs = port ? static_cast<const CQDProcs*>(port->grafProcs) : nullptr) {
+        EmfRecord r = {record->iType, record->nSize, reinterpret_cast<const uint8_t*>(record)};
+        TranslateRecord(port, procs, dc, r);
+        return 1;
+    }
     if (port && port->picSave && port->hPictureDC) {
         const DWORD* p = record->dParm;
         switch (record->iType) {
@@ -575,10 +663,6 @@ int CALLBACK PlayRecord(HDC dc, HANDLETABLE* table, const ENHMETARECORD* record,
     PlayEnhMetaFileRecord(dc, table, record, UINT(count));
     return 1;
 }
-
-}  // namespace
-
-namespace pict {
 
 void DrawMetafilePicture(PicHandle pic, HDC dc, const RECT* dst)
 {
@@ -650,11 +734,13 @@ void DrawMetafilePicture(PicHandle pic, HDC dc, const RECT* dst)
         }
         g_player.scaleX = scaleX;
         g_player.scaleY = scaleY;
-        Translate(port, procs, dc, view.bits, check);
+        g_player.objects.assign(check.handles, Object{});
+        EnumEnhMetaFile(dc, metafile, PictureRecordProc, 0, &play);
+        g_player.objects.clear();
     } else if (view.header.kind == picfmt::kMetafileWithComments || !(port->picSave && port->hPictureDC)) {
         PlayEnhMetaFile(dc, metafile, &play);
     } else {
-        EnumEnhMetaFile(dc, metafile, PlayRecord, nullptr, &play);
+        EnumEnhMetaFile(dc, metafile, PictureRecordProc, 0, &play);
     }
     RestoreDC(dc, -1);
     DeleteEnhMetaFile(metafile);

@@ -97,9 +97,9 @@ PicHandle StartPicture(const Rect* frame, bool screenResolution)
         SetBkColor(dc, GetBkColor(port->hDC));
         SetBkMode(dc, GetBkMode(port->hDC));
         SetROP2(dc, GetROP2(port->hDC));
-        for (UINT kind : {UINT(OBJ_PEN), UINT(OBJ_BRUSH), UINT(OBJ_FONT)})
-            if (HGDIOBJ object = GetCurrentObject(port->hDC, kind))
-                SelectObject(dc, object);
+        // Counted, so that the selections made while recording release
+        // what they replace without taking a use the port still holds.
+        qdi::SelectCachedInto(port, dc);
     }
     port->picSave = reinterpret_cast<Handle>(pic);
     port->hPictureDC = dc;
@@ -145,9 +145,7 @@ extern "C" void TBXAPI ClosePicture()
         return;
     HDC dc = port->hPictureDC;
     SelectPalette(dc, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), TRUE);
-    SelectObject(dc, GetStockObject(WHITE_BRUSH));
-    SelectObject(dc, GetStockObject(BLACK_PEN));
-    SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    qdi::ReleaseObjectsOf(dc);
     HENHMETAFILE metafile = CloseEnhMetaFile(dc);
     PicHandle pic = reinterpret_cast<PicHandle>(port->picSave);
     int32_t stored = MemHandleSize(port->picSave);

@@ -57,6 +57,14 @@ public:
         return -1;
     }
     Entry& at(int i) { return entries_[size_t(i)]; }
+    // One more use of a cached object; false when it is not cached.
+    bool retain(HGDIOBJ object)
+    {
+        int i = findObject(object);
+        if (i >= 0)
+            ++entries_[size_t(i)].uses;
+        return i >= 0;
+    }
 
     // A full cache reuses the last unused entry, else grows.
     void insert(HGDIOBJ object, SInt32 uses, const Key& key)
@@ -66,7 +74,7 @@ public:
             return;
         }
         for (size_t i = entries_.size(); i-- > 0;) {
-            if (entries_[i].uses <= 0) {
+            if (entries_[i].uses == 0) {
                 DeleteObject(entries_[i].object);
                 entries_[i] = {object, uses, key};
                 return;
@@ -85,9 +93,12 @@ public:
         if (i < 0)
             return false;
         Entry e = entries_[size_t(i)];
-        --e.uses;
+        // Never below 0: an object still selected somewhere must not look
+        // free once it is counted again.
+        if (e.uses > 0)
+            --e.uses;
         entries_[size_t(i)] = e;
-        if (e.uses <= 0 && i > 0) {
+        if (e.uses == 0 && i > 0) {
             entries_.erase(entries_.begin() + i);
             entries_.insert(entries_.begin(), e);
         }
@@ -324,25 +335,45 @@ bool ReleaseCachedBrush(HBRUSH brush, bool solidFirst)
     return found;
 }
 
+void SelectCachedInto(GrafPtr port, HDC dc)
+{
+    if (!port || !port->hDC || !dc)
+        return;
+    if (HGDIOBJ pen = GetCurrentObject(port->hDC, OBJ_PEN); pen && SelectObject(dc, pen))
+        g_pens.retain(pen);
+    if (HGDIOBJ brush = GetCurrentObject(port->hDC, OBJ_BRUSH); brush && SelectObject(dc, brush))
+        g_patterns.retain(brush) || g_solid.retain(brush);
+    if (HGDIOBJ font = GetCurrentObject(port->hDC, OBJ_FONT); font && SelectObject(dc, font))
+        g_fonts.retain(font);
+}
+
+void ReleaseObjectsOf(HDC dc)
+{
+    if (!dc)
+        return;
+    bool c1 = ReleaseReturned(g_pens, SelectObject(dc, GetStockObject(BLACK_PEN)));
+    HGDIOBJ brush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    bool found = false;
+    bool c2 = brush && g_patterns.release(brush, &found);
+    bool c4 = brush && !found && g_solid.release(brush, &found);
+    HFONT large = hLargeFont ? hLargeFont : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+    bool c3 = ReleaseReturned(g_fonts, SelectObject(dc, large));
+    if (c1)
+        g_pens.compact();
+    if (c2)
+        g_patterns.compact();
+    if (c3)
+        g_fonts.compact();
+    if (c4)
+        g_solid.compact();
+}
+
 void ReleaseDCObjects(GrafPtr port)
 {
     if (!port || !port->hDC)
         return;
-    HDC dcs[2] = {port->hDC, port->hPictureDC};
-    for (HDC dc : dcs) {
-        if (!dc)
-            continue;
-        bool c1 = ReleaseReturned(g_pens, SelectObject(dc, GetStockObject(BLACK_PEN)));
-        bool c2 = ReleaseReturned(g_patterns, SelectObject(dc, GetStockObject(WHITE_BRUSH)));
-        HFONT large = hLargeFont ? hLargeFont : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
-        bool c3 = ReleaseReturned(g_fonts, SelectObject(dc, large));
-        if (c1)
-            g_pens.compact();
-        if (c2)
-            g_patterns.compact();
-        if (c3)
-            g_fonts.compact();
-    }
+    ReleaseObjectsOf(port->hDC);
+    ReleaseObjectsOf(port->hPictureDC);
 }
 
 CacheCounts CacheState()

@@ -243,9 +243,14 @@ HBRUSH DitheredBrush(GrafPtr port, const Pattern& pat)
 
 }  // namespace
 
+bool PrinterDithering(const GrafPort* port)
+{
+    return port->portKind == kPortPrinter && ditherOnPrinter;
+}
+
 HBRUSH BrushForPattern(GrafPtr port, const Pattern& pat)
 {
-    if (port->portKind == kPortPrinter && ditherOnPrinter)
+    if (PrinterDithering(port))
         if (HBRUSH dithered = DitheredBrush(port, pat))
             return dithered;
     if (PaletteDisplay() && port->hBrush) {

@@ -15,7 +15,7 @@ sw_add_test(tbx_qdcore_tests PURE LABEL TBX
 
 if(NOT STONEWYN_NATIVE_CHECK AND TARGET vnclient)
     # Programs that draw with TBX need the base library beside them.
-    foreach(_topic drawing regions text devices)
+    foreach(_topic drawing regions text devices caches)
         sw_add_test(tbx_quickdraw_${_topic} LABEL TBX
             SOURCES "${_tbxqd_dir}/tests/${_topic}_tests.cpp" "${_tbxqd_dir}/tests/qdfixture.cpp"
             DLLS TBX LINK vnclient tbxqdcore IMPORTS user32 gdi32 MODULES VNBase)
@@ -38,4 +38,14 @@ if(NOT STONEWYN_NATIVE_CHECK AND TARGET vnclient)
     set_property(GLOBAL APPEND PROPERTY SW_WINE_TESTS ${_t})
     gtest_discover_tests(${_t} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES DISCOVERY_TIMEOUT 120
         PROPERTIES LABELS TBX TIMEOUT ${SW_TEST_TIMEOUT} RESOURCE_LOCK x11display8)
+endif()
+
+# TBX's QuickDraw against plain GDI, side by side; not a test.  Debian
+# ships Google Benchmark as a shared library only.
+sw_add_program(tbx_quickdraw_bench SOURCES "${_tbxqd_dir}/bench/drawing_bench.cpp"
+    RC "${_tbxqd_dir}/bench/drawing_bench.rc"
+    LINK vnclient tbxqdcore benchmark pthread DLLS TBX IMPORTS user32 gdi32)
+if(TARGET tbx_quickdraw_bench)
+    target_compile_options(tbx_quickdraw_bench PRIVATE ${SW_TEST_UNDEFS})
+    add_dependencies(tbx_quickdraw_bench VNBase)
 endif()

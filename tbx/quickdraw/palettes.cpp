@@ -300,6 +300,32 @@ extern "C" void TBXAPI DisposePalette(PaletteHandle pal)
     qdi::DisposeHandleOnly(reinterpret_cast<Handle>(pal));
 }
 
+namespace {
+
+// Outside an update only what the clip region lets through is drawn again;
+// inside one, or without a clip region, the whole window.
+void RefreshAfterPaletteChange(GrafPtr port)
+{
+    RgnHandle clip = port->clipRgn;
+    if (port->updateDepth > 0 || !clip || !qdi::RegionToWin32(clip) || !(*clip)->hRgn) {
+        InvalidateRect(port->hWnd, nullptr, FALSE);
+        return;
+    }
+    // Port coordinates to client coordinates: the port rectangle's corner
+    // is the client area's.
+    HRGN client = CreateRectRgn(0, 0, 0, 0);
+    if (!client || CombineRgn(client, (*clip)->hRgn, nullptr, RGN_COPY) == ERROR) {
+        InvalidateRect(port->hWnd, nullptr, FALSE);
+    } else {
+        OffsetRgn(client, -port->portRect.left, -port->portRect.top);
+        InvalidateRgn(port->hWnd, client, FALSE);
+    }
+    if (client)
+        DeleteObject(client);
+}
+
+}  // namespace
+
 void TbxSystemPaletteChanged()
 {
     // Realising background palettes below may change the system palette
@@ -316,7 +342,7 @@ void TbxSystemPaletteChanged()
         SelectPalette(port->hDC, port->hPalette, TRUE);
         RealizePalette(port->hDC);
         if (!agrees || agrees(w, nullptr))
-            InvalidateRect(port->hWnd, nullptr, FALSE);
+            RefreshAfterPaletteChange(port);
         SetTextColor(port->hDC, Rgb2Cref(&port->rgbFgColor, port));
         SetBkColor(port->hDC, Rgb2Cref(&port->rgbBkColor, port));
     }

@@ -185,12 +185,13 @@ extern "C" void TBXAPI MLineTo(SInt16 h, SInt16 v)
     if (!dc)
         return;
     MoveToEx(dc, x0, y0, nullptr);
-    if (x0 == x1 && y0 == y1)
-        LineTo(dc, x1 + 1, y1 + 1);
-    else
-        LineTo(dc, x1, y1);
-    // Text is drawn at the current position, which follows the pen.
-    MoveToEx(dc, h, v, nullptr);
+    bool point = x0 == x1 && y0 == y1;
+    LineTo(dc, point ? x1 + 1 : x1, point ? y1 + 1 : y1);
+    // Text is drawn at the current position, which follows the pen; LineTo
+    // leaves it there unless the segment was clipped or is a single point.
+    // A picture keeps its records as they always were.
+    if (port->hPictureDC || point || x1 != h || y1 != v)
+        MoveToEx(dc, h, v, nullptr);
 }
 
 extern "C" void TBXAPI Line(SInt16 dh, SInt16 dv)

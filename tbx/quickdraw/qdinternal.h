@@ -65,8 +65,12 @@ HBRUSH GetPatternBrush(const GrafPort* port, const Pattern& pat);
 // false when the brush is in neither cache.
 bool ReleaseCachedBrush(HBRUSH brush, bool solidFirst);
 // Selects the stock pen, brush and the large dialog font and releases
-// what the DC held.
+// what the DC held: the port's DCs, or one DC.
 void ReleaseDCObjects(GrafPtr port);
+void ReleaseObjectsOf(HDC dc);
+// Selects the pen, brush and font of the port's DC into `dc` as well,
+// counting a use of each that the caches hold.
+void SelectCachedInto(GrafPtr port, HDC dc);
 void SyncPortFont(GrafPtr port);
 double TextAngleDegrees();
 // Object counts, for checks.
@@ -87,6 +91,8 @@ void RecordLine(GrafPtr port, SInt16 h, SInt16 v);
 void RecordRegionShape(GrafPtr port, HRGN shape);
 // Paints (frame false) or frames a Win32 region with the pen pattern and mode.
 void PenRegion(GrafPtr port, HRGN rgn, bool frame);
+// A printer port whose patterns are dithered (the programs' ditherOnPrinter).
+bool PrinterDithering(const GrafPort* port);
 // Fills with a brush under R2_COPYPEN.
 void FillWithBrush(GrafPtr port, HRGN rgn, HBRUSH brush);
 void EraseRegion(RgnHandle rgn);

@@ -553,7 +553,15 @@ extern "C" void TBXAPI MPaintRgn(RgnHandle rgn)
             DeleteObject(shape);
         return;
     }
+    HDC dc = qdi::DrawDC(port);
+    bool blackOnWhite = dc && qdi::PrinterDithering(port);
+    COLORREF bk = blackOnWhite ? SetBkColor(dc, RGB(255, 255, 255)) : 0;
+    COLORREF text = blackOnWhite ? SetTextColor(dc, RGB(0, 0, 0)) : 0;
     DrawPolygons(port, rgn, port->hBrush, GetStockObject(NULL_PEN), 0);
+    if (blackOnWhite) {
+        SetBkColor(dc, bk);
+        SetTextColor(dc, text);
+    }
 }
 
 extern "C" void TBXAPI MInvertRgn(RgnHandle rgn)

@@ -116,6 +116,29 @@ bool ErasePureMemory(GrafPtr port, const Rect& r)
     return true;
 }
 
+// The common case, a solid pen in patCopy: the rectangle filled with the
+// pen colour's solid brush gives the pixels of painting its region with the
+// all-black pattern brush, without making a region.
+bool SolidPenFill(GrafPtr port, const Rect& r)
+{
+    // A picture being recorded keeps its region records.
+    HDC dc = port->hPictureDC ? nullptr : port->hDC;
+    if (!dc || port->pnMode != patCopy || qdi::PrinterDithering(port) || !port->hBrush)
+        return false;
+    Pattern pen;
+    qdi::ReadPortPattern(port, qdi::kPenPat, &pen);
+    if (!qdi::IsBlackPattern(pen))
+        return false;
+    // The colour the pattern brush paints its set bits in.
+    HBRUSH brush = qdi::GetSolidBrush(GetTextColor(dc));
+    if (!brush)
+        return false;
+    RECT rc = {r.left, r.top, r.right, r.bottom};
+    FillRect(dc, &rc, brush);
+    qdi::ReleaseCachedBrush(brush, true);
+    return true;
+}
+
 }  // namespace
 
 namespace qdi {
@@ -155,6 +178,12 @@ void PenRegion(GrafPtr port, HRGN rgn, bool frame)
         SetTextColor(dc, (mode == patOr || mode == notPatOr) ? text : bk);
         draw();
         SetROP2(dc, rop);
+        SetBkColor(dc, bk);
+        SetTextColor(dc, text);
+    } else if (qdi::PrinterDithering(port)) {
+        // Dithered printer patterns are black on white, whatever the port's colours.
+        COLORREF bk = SetBkColor(dc, RGB(255, 255, 255)), text = SetTextColor(dc, RGB(0, 0, 0));
+        draw();
         SetBkColor(dc, bk);
         SetTextColor(dc, text);
     } else {
@@ -203,6 +232,8 @@ extern "C" void TBXAPI PaintRect(const Rect* r)
     GrafPtr port = qdi::Port();
     Rect vis;
     if (!r || !qdi::Visible(port, r, &vis))
+        return;
+    if (SolidPenFill(port, vis))
         return;
     HRGN rgn = RectRegion(vis);
     qdi::PenRegion(port, rgn, false);

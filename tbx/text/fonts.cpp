@@ -447,10 +447,9 @@ extern "C" void TBXAPI GetWindowsFontAttribs(SInt16 fontNum, char* face, UInt8* 
         *charset = e ? e->charset : 0;
 }
 
-namespace {
-
 SInt16 BestFontForFace(const char* face, UInt8 charset)
 {
+    EnsureLoaded();
     size_t n = g.table.size();
     for (size_t i = 2; i < n; ++i)
         if (g.table[i].charset == charset && std::strcmp(g.table[i].face, face) == 0)
@@ -465,8 +464,6 @@ SInt16 BestFontForFace(const char* face, UInt8 charset)
             return SInt16(i);
     return g.defaultTrueType;
 }
-
-}  // namespace
 
 extern "C" SInt16 TBXAPI AddSubstFont(const char* face, UInt8 charset)
 {

@@ -298,7 +298,7 @@ Palette PopularityPalette(const PackedDib& src, const RectI& area)
     return p;
 }
 
-size_t ConvertDib(uint8_t* dst, size_t dstSize, int depth, int32_t width, int32_t height, const PackedDib& source,
+size_t ConvertDIB(uint8_t* dst, size_t dstSize, int depth, int32_t width, int32_t height, const PackedDib& source,
                   const RectI* srcRect, bool dither, bool standardPalette, DitherDirection& direction)
 {
     if (!source.start || width <= 0 || height <= 0)

@@ -2,7 +2,7 @@
 
 // Conversions between pixel formats of packed DIBs: one row at a time
 // (ConvertRow) and whole bitmaps to a chosen size and depth with palettes,
-// grey ramps and error diffusion (ConvertDib).
+// grey ramps and error diffusion (ConvertDIB).
 
 #include <cstdint>
 #include <functional>
@@ -42,7 +42,7 @@ struct RectI {
 // arguments cannot be converted.  With `dst` the bitmap is written there
 // (dstSize bytes available).  A depth above 32 means greyscale of depth - 32.
 // `srcRect` is in image pixels from the top-left and must lie inside it.
-size_t ConvertDib(uint8_t* dst, size_t dstSize, int depth, int32_t width, int32_t height, const PackedDib& src,
+size_t ConvertDIB(uint8_t* dst, size_t dstSize, int depth, int32_t width, int32_t height, const PackedDib& src,
                   const RectI* srcRect, bool dither, bool standardPalette, DitherDirection& direction);
 
 // The palette the conversion would give an 8-bit result from a deeper source.

@@ -6,7 +6,7 @@
 
 namespace picfmt {
 
-void ScaleDibIntoMemory(const MemoryPixels& world, const RectI& dst, const PackedDib& dib, const RectI& src)
+void ScaleDIBInto32BitWorld(const MemoryPixels& world, const RectI& dst, const PackedDib& dib, const RectI& src)
 {
     int32_t sw = dib.header.width, sheight = dib.header.height < 0 ? -dib.header.height : dib.header.height;
     if (!dib.bits || dib.header.compression != kRgb || !world.Holds(dst) || dst.left >= dst.right ||
@@ -30,6 +30,8 @@ void ScaleDibIntoMemory(const MemoryPixels& world, const RectI& dst, const Packe
         } else {
             std::memcpy(world.At(dst.left, y), world.At(dst.left, y - 1), lineBytes);
         }
+        // A one-line destination steps by 0 and would never leave the loop:
+        // it keeps the first source line.
         if (dh > 1) {
             while (e >= 0) {
                 if (r + 1 < src.bottom)

@@ -14,7 +14,7 @@ namespace picfmt {
 // Scales the `src` area of an uncompressed bitmap onto `dst` of the world
 // by nearest neighbour; destination lines that repeat a source line are
 // copies of the line above.  Nothing when either rectangle does not fit.
-void ScaleDibIntoMemory(const MemoryPixels& world, const RectI& dst, const PackedDib& dib, const RectI& src);
+void ScaleDIBInto32BitWorld(const MemoryPixels& world, const RectI& dst, const PackedDib& dib, const RectI& src);
 
 // Decodes a run-length bitmap of exactly `dst`'s size into the world: the
 // bottom row first at dst's bottom line; delta gaps leave pixels unchanged.

@@ -38,7 +38,7 @@ void Bitmap(const uint8_t* data, size_t size)
     int32_t bw = dib.header.width, bh = dib.header.height < 0 ? -dib.header.height : dib.header.height;
     if (dib.header.compression == kRle8 && bw <= 16 && bh <= 16)
         DrawRle8IntoMemory(pixels, RectI{0, 0, bw, bh}, dib);
-    ScaleDibIntoMemory(pixels, RectI{1, 2, 1 + data[0] % 15, 3 + data[size - 1] % 13}, dib, RectI{0, 0, bw, bh});
+    ScaleDIBInto32BitWorld(pixels, RectI{1, 2, 1 + data[0] % 15, 3 + data[size - 1] % 13}, dib, RectI{0, 0, bw, bh});
     DitherDirection direction;
     std::vector<uint8_t> table;
     Palette palette = StandardPalette(4);
@@ -48,11 +48,11 @@ void Bitmap(const uint8_t* data, size_t size)
     const int depths[] = {1, 8, 24, 36};
     for (int depth : depths) {
         int32_t w = 1 + data[size - 1] % 7, h = 1 + data[size / 2] % 5;
-        size_t n = ConvertDib(nullptr, 0, depth, w, h, dib, nullptr, true, depth == 8, direction);
+        size_t n = ConvertDIB(nullptr, 0, depth, w, h, dib, nullptr, true, depth == 8, direction);
         if (!n)
             continue;
         std::vector<uint8_t> out(n);
-        if (ConvertDib(out.data(), n, depth, w, h, dib, nullptr, true, depth == 8, direction) != n)
+        if (ConvertDIB(out.data(), n, depth, w, h, dib, nullptr, true, depth == 8, direction) != n)
             std::abort();
         PackedDib result;
         if (!ReadPackedDib(out.data(), out.size(), result))

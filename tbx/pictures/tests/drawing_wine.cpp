@@ -190,6 +190,67 @@ TEST(CopyBits, MemoryWorldsAtTheDestinationDepth)
     }
 }
 
+// Every transfer mode from a one-bit and a 32-bit world, a black and a
+// white source pixel over a coloured destination, the port's colours red on
+// blue.  A one-bit source acts only on the pixels its mode names: black
+// ones for the src modes, white ones for the notSrc modes; a 32-bit source
+// goes through the raster operations of the mode table.
+TEST(CopyBits, EveryModeFromOneBitAnd32BitWorlds)
+{
+    const uint32_t d = 0x336699, notD = 0xCC9966, fore = kRed, back = kBlue;
+    struct Case {
+        SInt16 mode;
+        uint32_t oneBit[2], colour[2];  // what the black and the white source pixel give
+    } cases[] = {
+        {srcCopy, {kBlack, kWhite}, {kBlack, kWhite}},
+        {srcOr, {fore, d}, {kBlack, kWhite}},
+        {srcXor, {notD, d}, {notD, d}},
+        {srcBic, {back, d}, {kBlack, kWhite}},
+        {notSrcCopy, {kWhite, kBlack}, {kWhite, kBlack}},
+        {notSrcOr, {d, fore}, {kWhite, d}},
+        {notSrcXor, {d, notD}, {d, notD}},
+        {notSrcBic, {d, back}, {kWhite, kBlack}},
+    };
+    for (SInt16 depth : {SInt16(1), SInt16(32)}) {
+        World src(2, 1, depth);
+        src.paint(kBlack, Rect{0, 0, 1, 1});
+        for (const Case& c : cases) {
+            World dst(2, 1);
+            dst.paint(d, Rect{0, 0, 1, 2});
+            RGBColor f = Colour(fore), b = Colour(back);
+            RGBForeColor(&f);
+            RGBBackColor(&b);
+            Rect r = {0, 0, 1, 2};
+            CopyBits(src.bits(), dst.bits(), &r, &r, c.mode, nullptr);
+            const uint32_t* want = depth == 1 ? c.oneBit : c.colour;
+            EXPECT_EQ(dst.at(0, 0), want[0]) << "depth " << depth << " mode " << c.mode << " black";
+            EXPECT_EQ(dst.at(1, 0), want[1]) << "depth " << depth << " mode " << c.mode << " white";
+            RGBColor black = Colour(kBlack), white = Colour(kWhite);
+            RGBForeColor(&black);
+            RGBBackColor(&white);
+        }
+    }
+}
+
+// A plain-memory world has no bitmap for GDI to read: the transparent copy
+// takes its pixels all the same, and leaves the key colour out.
+TEST(CopyBits, TransparentCopiesFromMemoryWorlds)
+{
+    World memory(4, 4, -1);
+    memory.fill(kWhite);
+    memory.set(1, 1, kRed), memory.set(2, 2, kGreen);
+    World dst(4, 4);
+    dst.paint(kBlue, Rect{0, 0, 4, 4});
+    Rect r = {0, 0, 4, 4};
+    RGBColor white = Colour(kWhite);
+    TransparentCopyBits(memory.bits(), dst.bits(), &r, &r, srcCopy, nullptr, &white);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            uint32_t want = x == 1 && y == 1 ? kRed : x == 2 && y == 2 ? kGreen : kBlue;
+            EXPECT_EQ(dst.at(x, y), want) << x << "," << y;
+        }
+}
+
 TEST(CopyBits, RecordedCopiesOfWorldsKeepTheirPixels)
 {
     World src(6, 6);

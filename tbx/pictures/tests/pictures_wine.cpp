@@ -204,6 +204,9 @@ TEST(Pictures, CommentsAndBottleneckProcedures)
     DrawPicture(pic, &frame);
     world.get()->grafProcs = nullptr;
     EXPECT_EQ(calls.comments, (std::vector<SInt16>{100, 102}));
+    // The painted rectangle is recorded as a filled region, which is not
+    // translated: nothing reaches the rectangle procedure.
+    EXPECT_TRUE(calls.rects.empty());
     ASSERT_FALSE(calls.ovals.empty());
     EXPECT_EQ(calls.ovals.size(), 1u);  // an ellipse is framed only
     EXPECT_EQ(calls.ovals.front().first, kVerbFrame);
@@ -213,6 +216,40 @@ TEST(Pictures, CommentsAndBottleneckProcedures)
     EXPECT_NEAR(got.right, 35, 1);
     EXPECT_NEAR(got.bottom, 30, 1);
     EXPECT_EQ(world.at(10, 10), 0xFFFFFFu);  // nothing drawn through GDI
+    KillPicture(pic);
+}
+
+// The drawing calls' quicker paths apply only outside recording: a recorded
+// line still moves, draws and moves the pen back, and a painted rectangle is
+// still a painted region, records the picture player reads.
+TEST(Pictures, RecordedLinesAndRectanglesKeepTheirRecords)
+{
+    World world(40, 40);
+    Rect frame = {0, 0, 40, 40};
+    PicHandle pic = OpenPictureScreenResolution(&frame);
+    ASSERT_NE(pic, nullptr);
+    MMoveTo(2, 3);
+    MLineTo(30, 12);
+    Rect box = {5, 5, 15, 25};
+    PaintRect(&box);
+    ClosePicture();
+    const char* bits = reinterpret_cast<const char*>(*pic) + (*pic)->bitsOffset;
+    int32_t length = SizeOf(pic) - (*pic)->bitsOffset;
+    std::vector<uint32_t> drawing;
+    for (int32_t at = 0; at + 8 <= length;) {
+        uint32_t type, size;
+        std::memcpy(&type, bits + at, 4);
+        std::memcpy(&size, bits + at + 4, 4);
+        if (size < 8)
+            break;
+        if (type == EMR_MOVETOEX || type == EMR_LINETO || type == EMR_PAINTRGN || type == EMR_FILLRGN ||
+            type == EMR_BITBLT)
+            drawing.push_back(type);
+        at += int32_t(size);
+    }
+    // The first move is the pen position the picture starts from.
+    EXPECT_EQ(drawing, (std::vector<uint32_t>{EMR_MOVETOEX, EMR_MOVETOEX, EMR_MOVETOEX, EMR_LINETO, EMR_MOVETOEX,
+                                              EMR_PAINTRGN}));
     KillPicture(pic);
 }
 

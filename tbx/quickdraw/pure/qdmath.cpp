@@ -165,6 +165,8 @@ std::vector<double> ArcOutline(int top, int left, int bottom, int right, int sta
     return points;
 }
 
+// Truncating fixed-point steps throughout: hue 62259, saturation 0x8000 and
+// value 0xFFFF give blue 0xA666, what these steps compute.
 void HsvToRgb(uint16_t hue, uint16_t saturation, uint16_t value, uint16_t rgb[3])
 {
     uint32_t h6 = uint32_t(hue) * 6;

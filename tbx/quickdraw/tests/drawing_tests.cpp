@@ -324,4 +324,54 @@ TEST(Ports, SetPortBoundsAndRandom)
     EXPECT_EQ(qd.randSeed, 7);
 }
 
+
+// A printer port whose patterns are dithered paints the pen pattern black
+// on white, through a Win32 region and a region kept as polygons alike.
+TEST(PrinterDithering, PenPatternsPaintBlackOnWhite)
+{
+    MemoryPort m(16, 16);
+    auto* dither = reinterpret_cast<SInt32*>(GetProcAddress(GetModuleHandleA("TBX"), "ditherOnPrinter"));
+    ASSERT_NE(dither, nullptr);
+    m.port()->portKind = kPortPrinter;
+    *dither = 1;
+    RGBColor red = {0xFFFF, 0, 0}, blue = {0, 0, 0xFFFF};
+    RGBForeColor(&red);
+    RGBBackColor(&blue);
+    PenPat(&qd.gray);
+    struct Case {
+        const char* name;
+        void (*paint)();
+    } cases[] = {
+        {"rectangle", [] {
+             Rect r = {2, 2, 14, 14};
+             PaintRect(&r);
+         }},
+        {"polygon region", [] {
+             RgnHandle rgn = NewRgn();
+             OpenRgn();
+             MMoveTo(2, 2);
+             MLineTo(14, 2);
+             MLineTo(14, 14);
+             MLineTo(2, 14);
+             MLineTo(2, 2);
+             CloseRgn(rgn);
+             MPaintRgn(rgn);
+             DisposeRgn(rgn);
+         }},
+    };
+    for (const Case& c : cases) {
+        m.clear(0x00FF00);
+        c.paint();
+        EXPECT_GT(m.count(kBlack), 0) << c.name;
+        EXPECT_GT(m.count(kWhite), 0) << c.name;
+        EXPECT_EQ(m.count(kBlack) + m.count(kWhite), 12 * 12) << c.name;
+    }
+    *dither = 0;
+    PenNormal();
+    RGBColor black = {0, 0, 0}, white = {0xFFFF, 0xFFFF, 0xFFFF};
+    RGBForeColor(&black);
+    RGBBackColor(&white);
+    m.port()->portKind = kPortOffscreen;
+}
+
 }  // namespace

@@ -29,11 +29,18 @@ RgnHandle RectRegion(SInt16 left, SInt16 top, SInt16 right, SInt16 bottom)
 TEST(Regions, RectanglesAndSetOperations)
 {
     qdtest::StartQuickDraw();
-    RgnHandle a = RectRegion(5, 5, 5, 20);  // left = right: empty
-    EXPECT_TRUE(EmptyRgn(a));
-    EXPECT_TRUE(BoxIs(a, 0, 0, 0, 0));
+    // The box first: EmptyRgn recomputes it and would hide a wrong one.
+    RgnHandle a = RectRegion(0, 0, 10, 10);
+    RgnHandle e = RectRegion(5, 5, 5, 20);
+    MSetRectRgn(a, 5, 5, 5, 20);  // left = right: empty, over a box that was not
+    for (RgnHandle empty : {a, e}) {
+        EXPECT_TRUE(BoxIs(empty, 0, 0, 0, 0));
+        EXPECT_TRUE(EmptyRgn(empty));
+    }
+    DisposeRgn(e);
 
     MSetRectRgn(a, 0, 0, 10, 10);
+    EXPECT_TRUE(BoxIs(a, 0, 0, 10, 10));
     RgnHandle b = RectRegion(5, 5, 15, 15);
     RgnHandle d = NewRgn();
     SectRgn(a, b, d);

@@ -237,7 +237,7 @@ TEST(MemoryWorld, ScalesABitmapByNearestNeighbour)
     PackedDib dib;
     ASSERT_TRUE(ReadPackedDib(bytes.data(), bytes.size(), dib));
     World w(6, 6, 0x777777);
-    ScaleDibIntoMemory(w.view, RectI{1, 1, 5, 5}, dib, RectI{0, 0, 2, 2});
+    ScaleDIBInto32BitWorld(w.view, RectI{1, 1, 5, 5}, dib, RectI{0, 0, 2, 2});
     const uint32_t expected[4][4] = {{0xFF0000, 0xFF0000, 0x00FF00, 0x00FF00},
                                      {0xFF0000, 0xFF0000, 0x00FF00, 0x00FF00},
                                      {0x0000FF, 0x0000FF, 0xFFFFFF, 0xFFFFFF},
@@ -249,8 +249,8 @@ TEST(MemoryWorld, ScalesABitmapByNearestNeighbour)
         }
     // A destination reaching outside the world writes nothing.
     World untouched(4, 4, 0x123456);
-    ScaleDibIntoMemory(untouched.view, RectI{2, 2, 6, 6}, dib, RectI{0, 0, 2, 2});
-    ScaleDibIntoMemory(untouched.view, RectI{0, 0, 4, 4}, dib, RectI{0, 0, 3, 2});
+    ScaleDIBInto32BitWorld(untouched.view, RectI{2, 2, 6, 6}, dib, RectI{0, 0, 2, 2});
+    ScaleDIBInto32BitWorld(untouched.view, RectI{0, 0, 4, 4}, dib, RectI{0, 0, 3, 2});
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
             EXPECT_EQ(untouched.At(x, y), 0x123456u);

@@ -38,12 +38,12 @@ Converted Convert(const std::vector<uint8_t>& source, int depth, int32_t w, int3
     PackedDib src;
     EXPECT_TRUE(ReadPackedDib(source.data(), source.size(), src));
     DitherDirection direction;
-    size_t size = ConvertDib(nullptr, 0, depth, w, h, src, rect, dither, standard, direction);
+    size_t size = ConvertDIB(nullptr, 0, depth, w, h, src, rect, dither, standard, direction);
     Converted c;
     if (!size)
         return c;
     c.bytes.assign(size, 0);
-    EXPECT_EQ(ConvertDib(c.bytes.data(), size, depth, w, h, src, rect, dither, standard, direction), size);
+    EXPECT_EQ(ConvertDIB(c.bytes.data(), size, depth, w, h, src, rect, dither, standard, direction), size);
     EXPECT_TRUE(ReadPackedDib(c.bytes.data(), c.bytes.size(), c.dib));
     return c;
 }

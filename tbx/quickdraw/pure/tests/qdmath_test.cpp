@@ -97,6 +97,11 @@ TEST(ColourModels, Conversions)
     qdmath::HsvToRgb(0, 0xFFFF, 0xFFFF, rgb);  // pure red (within rounding)
     EXPECT_GE(rgb[0], 0xFFFE);
     EXPECT_EQ(rgb[2], 0);
+    // Sector 5, fs = 22937: blue = (0x10000 - 22937) * 0xFFFF >> 16 = 0xA666.
+    qdmath::HsvToRgb(62259, 0x8000, 0xFFFF, rgb);
+    EXPECT_EQ(rgb[0], 0xFFFF);
+    EXPECT_EQ(rgb[1], 0x7FFF);
+    EXPECT_EQ(rgb[2], 0xA666);
 
     struct Case {
         uint16_t r, g, b, hue;
