@@ -276,3 +276,23 @@ function(sw_add_fuzz name)
         COMMAND sh -c "mkdir -p '${scratch}' && exec '$<TARGET_FILE:${name}>' -max_total_time=${SW_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048 -artifact_prefix='${scratch}/' '${scratch}' '${corpus}'")
     set_tests_properties(fuzz.${name} PROPERTIES LABELS "fuzz" TIMEOUT 300)
 endfunction()
+
+# A type library compiled by widl from an IDL file, for a module's .rc to
+# include (the .tlb lands in the current binary folder, which the resource
+# compiler searches):  sw_add_typelib(TARGET file.idl OUTPUT name.tlb)
+function(sw_add_typelib name idl)
+    if(STONEWYN_NATIVE_CHECK)
+        return()
+    endif()
+    cmake_parse_arguments(A "" "OUTPUT" "" ${ARGN})
+    find_program(SW_WIDL widl REQUIRED)
+    get_filename_component(idl_abs "${idl}" ABSOLUTE)
+    set(tlb "${CMAKE_CURRENT_BINARY_DIR}/${A_OUTPUT}")
+    add_custom_command(
+        OUTPUT "${tlb}"
+        COMMAND "${SW_WIDL}" --win64 -t -I /usr/include/wine/wine/windows
+                -L /usr/lib/x86_64-linux-gnu/wine/x86_64-windows -o "${tlb}" "${idl_abs}"
+        DEPENDS "${idl_abs}"
+        COMMENT "Compiling type library ${idl}")
+    add_custom_target(${name} DEPENDS "${tlb}")
+endfunction()

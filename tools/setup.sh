@@ -4,7 +4,7 @@
 SW_PACKAGES="wine64 libwine-dev cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev
              xvfb xauth xdotool ccache clang libclang-rt-14-dev libpng-dev libboost-dev
              python3 python3-pyftpdlib libjpeg-dev libcups2 fonts-dejavu-core
-             libtiff-dev libgif-dev"
+             libtiff-dev libgif-dev libxerces-c-dev python3-aiosmtpd libgnutls28-dev wine64-tools openssl"
 
 sw_install_packages() {
     local missing="" p

@@ -1,0 +1,17 @@
+// The POP3 login client against a server that says arbitrary bytes.
+#include "loginclients.h"
+#include "mailerrors.h"
+#include "memory.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using namespace vnmail;
+    fuzz::MemoryConnector connector(data, size);
+    POP3Client client(connector, "fuzz.example");
+    try {
+        client.connect("user", "secret");
+        client.quit();
+    } catch (const MailException&) {
+    }
+    return 0;
+}
