@@ -1,10 +1,14 @@
 #include <windows.h>
 
+#include <string>
+
 #include "client.h"
 #include "client_module.h"
+#include "library_search.h"
 
-// Loading the base environment library by module name, so that the
-// system's library search applies.
+// Loading the base environment library by its module name from the
+// program's folder, the folder of the module that carries this client or
+// the system folder: never from the current folder.
 
 namespace vnclient {
 namespace {
@@ -23,7 +27,10 @@ using namespace vnclient;
 
 int LoadBaseLibrary()
 {
-    baseModule = LoadLibraryA(libraryName);
+    std::string file = libraryName;
+    if (file.find('.') == std::string::npos)
+        file += ".dll";
+    baseModule = vnlibrary::LoadLibraryFromOwnFolders(file.c_str(), reinterpret_cast<const void*>(&LoadBaseLibrary));
     return baseModule ? 0 : -1;
 }
 

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <vector>
 
 #include "ftpnames.h"
 #include "internet.h"
@@ -17,6 +19,18 @@ using linkmgr::CopyText;
 using linkmgr::DisposeText;
 using linkmgr::NewTextCopy;
 using linkmgr::net;
+
+namespace {
+
+// A worker that is to stop gets this long to reach its next step; one still
+// inside a network call after it (a server that stays silent) is left.
+constexpr DWORD kStopGraceMs = 200;
+
+std::mutex leftLock;
+std::vector<FTPSessionImpl*> endedLeft;
+std::atomic<int> runningLeft{0};
+
+}  // namespace
 
 FTPSessionImpl::~FTPSessionImpl()
 {
@@ -45,7 +59,65 @@ bool FTPSessionImpl::Store(const char* newHost, const char* newUser, const char*
 bool FTPSessionImpl::Start(LPTHREAD_START_ROUTINE proc)
 {
     stop = false;
-    return worker.Start(proc, this);
+    job = proc;
+    handOff = 0;
+    return worker.Start(RunWorker, this);
+}
+
+DWORD WINAPI FTPSessionImpl::RunWorker(void* self)
+{
+    auto* s = static_cast<FTPSessionImpl*>(self);
+    DWORD result = s->job(s);
+    if (s->handOff.fetch_add(1) == 0)
+        return result;  // its session collects it
+    // Left by its session: the connection goes now, the rest on the
+    // caller's thread at its next call.
+    HMODULE module = s->pinnedModule;
+    s->CloseConnection();
+    s->worker.Forget();
+    {
+        std::lock_guard<std::mutex> hold(leftLock);
+        endedLeft.push_back(s);
+    }
+    --runningLeft;
+    if (module)
+        FreeLibraryAndExitThread(module, result);
+    return result;
+}
+
+FTPSessionImpl* FTPSessionImpl::EndWorkerAtOnce()
+{
+    linkmgr::CollectLeftWorkers();
+    if (!worker.Exists())
+        return this;
+    stop = true;
+    FTPSessionImpl* fresh = nullptr;
+    if (!worker.WaitFor(kStopGraceMs) && (fresh = new (std::nothrow) FTPSessionImpl) != nullptr) {
+        fresh->Store(host, user, password);
+        // An open listing that the worker does not write goes with the
+        // caller; nothing of this state is touched once the worker owns it.
+        bool moveListing = job != RunEnum;
+        if (moveListing) {
+            fresh->listing.swap(listing);
+            fresh->listingOpen = listingOpen;
+            fresh->listingIndex = listingIndex;
+        }
+        GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCSTR>(&RunWorker),
+                           &pinnedModule);
+        ++runningLeft;
+        if (handOff.fetch_add(1) == 0)
+            return fresh;  // the worker owns this state now
+        // It ended meanwhile after all.
+        --runningLeft;
+        if (pinnedModule)
+            FreeLibrary(pinnedModule);
+        pinnedModule = nullptr;
+        if (moveListing)
+            listing.swap(fresh->listing);
+        delete fresh;
+    }
+    EndWorker();
+    return this;
 }
 
 void FTPSessionImpl::EndWorker()
@@ -235,18 +307,11 @@ DWORD WINAPI FTPSessionImpl::RunOperation(void* self)
     return 0;
 }
 
-// The operation stops at its next step (between blocks of a transfer and
-// between files of a tree) and is waited for.
-bool FTPSessionImpl::AbortOperation()
+void FTPSessionImpl::OperationAborted()
 {
-    if (!worker.Exists())
-        return false;
-    lastResult = false;
-    EndWorker();
     lastResult = false;
     busy = false;
     testing = false;
-    return true;
 }
 
 bool FTPSessionImpl::StartEnum(bool reloadListing)
@@ -390,22 +455,40 @@ LINKMGR_CALL FTPSession::FTPSession(const char* host, const char* user, const ch
         impl->Store(host, user, password);
 }
 
-LINKMGR_CALL FTPSession::~FTPSession() { delete impl; }
+// A running worker never holds up the caller: the methods that end it
+// (the destructor, connecting, disconnecting, aborting, closing a listing)
+// may go on with a fresh state while the old one ends by itself.
 
-bool LINKMGR_CALL FTPSession::ConnectHost() { return impl && impl->Connect(); }
+LINKMGR_CALL FTPSession::~FTPSession()
+{
+    if (impl)
+        delete impl->EndWorkerAtOnce();
+    linkmgr::CollectLeftWorkers();
+}
+
+bool LINKMGR_CALL FTPSession::ConnectHost()
+{
+    if (!impl)
+        return false;
+    impl = impl->EndWorkerAtOnce();
+    return impl->Connect();
+}
 
 bool LINKMGR_CALL FTPSession::ConnectHost(const char* host, const char* user, const char* password)
 {
     if (!impl || !host || !*host || (password && !user))
         return false;
+    impl = impl->EndWorkerAtOnce();
     impl->Disconnect();
     return impl->Store(host, user, password) && impl->Connect();
 }
 
 void LINKMGR_CALL FTPSession::DisconnectHost()
 {
-    if (impl)
-        impl->Disconnect();
+    if (!impl)
+        return;
+    impl = impl->EndWorkerAtOnce();
+    impl->Disconnect();
 }
 
 ServerAccessValue LINKMGR_CALL FTPSession::GetConnectionState()
@@ -481,7 +564,16 @@ bool LINKMGR_CALL FTPSession::PutDirRecursive_Async(const char* local, const cha
     return impl && local && remote && impl->StartOperation(FTPSessionImpl::kPutTree, local, remote, false);
 }
 
-bool LINKMGR_CALL FTPSession::AbortAsyncOperation() { return impl && impl->AbortOperation(); }
+// The operation stops at its next step (between blocks of a transfer and
+// between files of a tree); one that cannot takes its connection along.
+bool LINKMGR_CALL FTPSession::AbortAsyncOperation()
+{
+    if (!impl || !impl->HasWorker())
+        return false;
+    impl = impl->EndWorkerAtOnce();
+    impl->OperationAborted();
+    return true;
+}
 
 bool LINKMGR_CALL FTPSession::StartEnum(bool reload) { return impl && impl->StartEnum(reload); }
 
@@ -497,8 +589,11 @@ bool LINKMGR_CALL FTPSession::EnumNext(char* name, bool* isFolder, uint32_t* siz
 
 void LINKMGR_CALL FTPSession::CloseEnum()
 {
-    if (impl)
-        impl->CloseEnum();
+    if (!impl)
+        return;
+    if (impl->WorkerBusy())
+        impl = impl->EndWorkerAtOnce();
+    impl->CloseEnum();
 }
 
 bool LINKMGR_CALL FTPSession::GetLastMessage(uint32_t* code, char* text, uint32_t* size)
@@ -507,3 +602,19 @@ bool LINKMGR_CALL FTPSession::GetLastMessage(uint32_t* code, char* text, uint32_
 }
 
 }  // namespace URL
+
+namespace linkmgr {
+
+bool CollectLeftWorkers()
+{
+    std::vector<URL::FTPSessionImpl*> ended;
+    {
+        std::lock_guard<std::mutex> hold(URL::leftLock);
+        ended.swap(URL::endedLeft);
+    }
+    for (URL::FTPSessionImpl* s : ended)
+        delete s;
+    return URL::runningLeft == 0;
+}
+
+}  // namespace linkmgr

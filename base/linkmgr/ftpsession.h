@@ -45,7 +45,16 @@ public:
 
     enum Operation { kMakeDir, kGetFile, kPutFile, kGetTree, kPutTree };
     bool StartOperation(Operation operation, const char* local, const char* remote, bool overwrite);
-    bool AbortOperation();
+    bool HasWorker() const { return worker.Exists(); }
+    bool WorkerBusy() const { return busy; }
+    // After EndWorkerAtOnce: the operation counts as failed.
+    void OperationAborted();
+
+    // Ends a running worker at once.  A worker that does not stop within a
+    // moment keeps this state (its connection among it) to itself and
+    // frees it when it ends; the caller goes on with the state returned,
+    // a fresh one that holds the same connection data.
+    FTPSessionImpl* EndWorkerAtOnce();
 
     bool StartEnum(bool reload);
     bool EnumReady(char* name, bool* isFolder, uint32_t* size, uint32_t* dateTime);
@@ -59,6 +68,8 @@ private:
     static DWORD WINAPI RunOperation(void* self);
     static DWORD WINAPI RunAccessTest(void* self);
     static DWORD WINAPI RunEnum(void* self);
+    // Runs the job; a worker left by its session hands the state over for freeing.
+    static DWORD WINAPI RunWorker(void* self);
     bool Start(LPTHREAD_START_ROUTINE proc);
     // Tells a running worker to stop, waits for it and frees its arguments.
     void EndWorker();
@@ -96,6 +107,13 @@ private:
     std::atomic<bool> busy{false}, connected{false}, lastResult{false}, testing{false};
     std::atomic<bool> stop{false};
     bool reload = false;
+
+    LPTHREAD_START_ROUTINE job = nullptr;
+    // Counts the worker's end and the session's leaving it: whichever comes
+    // second frees the worker's state.
+    std::atomic<int> handOff{0};
+    // Keeps the library loaded while a left worker runs.
+    HMODULE pinnedModule = nullptr;
 };
 
 }  // namespace URL

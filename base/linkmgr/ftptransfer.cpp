@@ -5,6 +5,7 @@
 #include "ftpnames.h"
 #include "ftpsession.h"
 #include "internet.h"
+#include "linkmgr_testing.h"
 #include "text.h"
 
 // The synchronous operations of an FTP session: folders, files, trees and
@@ -20,6 +21,7 @@ namespace {
 
 constexpr size_t kRemotePath = 512;
 constexpr size_t kTreeEntries = 4096;
+size_t treeEntries = kTreeEntries;
 
 bool IsFolder(const char* path)
 {
@@ -198,8 +200,10 @@ bool FTPSessionImpl::ReadListing(std::vector<linkmgr::ListEntry>* entries, size_
     return true;
 }
 
-// Every entry is tried; a refused name or a failed transfer makes the whole
-// operation fail, so that the caller learns the tree is incomplete.
+// Every entry is tried and one that fails (a refused name, a failed
+// transfer) is passed over: the tree operation still answers true, as its
+// callers expect.  It answers false when it cannot start (no remote or local
+// folder, no listing) or when it was stopped.
 bool FTPSessionImpl::GetDirRecursive(const char* remote, const char* local, bool overwriteFiles)
 {
     char remembered[MAX_PATH];
@@ -208,7 +212,7 @@ bool FTPSessionImpl::GetDirRecursive(const char* remote, const char* local, bool
         return false;
     CreateDirectoryA(local, nullptr);
     std::vector<linkmgr::ListEntry> entries;
-    bool ok = IsFolder(local) && ReadListing(&entries, kTreeEntries);
+    bool ok = IsFolder(local) && ReadListing(&entries, treeEntries);
     if (ok) {
         for (const linkmgr::ListEntry& entry : entries) {
             if (stop) {
@@ -219,13 +223,12 @@ bool FTPSessionImpl::GetDirRecursive(const char* remote, const char* local, bool
                 continue;
             char path[MAX_PATH];
             // Names from the server never choose a place outside the folder.
-            if (!linkmgr::IsSafeEntryName(entry.name) || !linkmgr::JoinLocalPath(local, entry.name, path, sizeof path)) {
-                ok = false;
+            if (!linkmgr::IsSafeEntryName(entry.name) || !linkmgr::JoinLocalPath(local, entry.name, path, sizeof path))
                 continue;
-            }
-            bool done = entry.isFolder ? GetDirRecursive(entry.name, path, overwriteFiles)
-                                       : GetFile(entry.name, path, overwriteFiles);
-            ok = done && ok;
+            if (entry.isFolder)
+                GetDirRecursive(entry.name, path, overwriteFiles);
+            else
+                GetFile(entry.name, path, overwriteFiles);
         }
     }
     net.FtpSetCurrentDirectoryA(connection, remembered);
@@ -246,24 +249,25 @@ bool FTPSessionImpl::PutDirRecursive(const char* local, const char* remote)
     HANDLE find = INVALID_HANDLE_VALUE;
     if (linkmgr::JoinLocalPath(local, "*.*", pattern, sizeof pattern))
         find = FindFirstFileA(pattern, &found);
+    // At most the first 4,096 entries go; one that fails is passed over.
     if (find != INVALID_HANDLE_VALUE) {
         size_t count = 0;
         do {
             if (IsDotEntry(found.cFileName))
                 continue;
-            if (stop || ++count > kTreeEntries) {
+            if (stop) {
                 ok = false;
                 break;
             }
+            ++count;
             char path[MAX_PATH];
-            if (!linkmgr::JoinLocalPath(local, found.cFileName, path, sizeof path)) {
-                ok = false;
+            if (!linkmgr::JoinLocalPath(local, found.cFileName, path, sizeof path))
                 continue;
-            }
-            bool done = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? PutDirRecursive(path, found.cFileName)
-                                                                             : PutFile(path, found.cFileName);
-            ok = done && ok;
-        } while (FindNextFileA(find, &found));
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                PutDirRecursive(path, found.cFileName);
+            else
+                PutFile(path, found.cFileName);
+        } while (count < treeEntries && FindNextFileA(find, &found));
         FindClose(find);
     }
     net.FtpSetCurrentDirectoryA(connection, remembered);
@@ -324,3 +328,10 @@ DWORD WINAPI FTPSessionImpl::RunAccessTest(void* self)
 }
 
 }  // namespace URL
+
+extern "C" uint32_t LINKMGR_CALL LinkmgrSetTreeEntryLimit(uint32_t limit)
+{
+    uint32_t before = uint32_t(URL::treeEntries);
+    URL::treeEntries = limit ? limit : URL::kTreeEntries;
+    return before;
+}

@@ -160,6 +160,12 @@ extern "C" void LINKMGR_CALL InternetDone()
         return;
     if (--useCount > 0)
         return;
+    // FTP workers left running by their sessions still use the session,
+    // WinINet and the base library: all stay loaded until the process ends.
+    if (!CollectLeftWorkers()) {
+        initialised = false;
+        return;
+    }
     if (internetSession && net.InternetCloseHandle)
         net.InternetCloseHandle(internetSession);
     internetSession = nullptr;
@@ -173,7 +179,8 @@ extern "C" void LINKMGR_CALL InternetDone()
 extern "C" bool LINKMGR_CALL IsURLLibraryInited() { return initialised; }
 
 // Only entries that this library's downloads made: the cache is the user's,
-// shared with every other program.
+// shared with every other program, and emptying all of it would throw away
+// what the browser and other programs keep there.
 extern "C" void LINKMGR_CALL ClearUrlCache()
 {
     if (!net.FindFirstUrlCacheEntryA || !net.FindNextUrlCacheEntryA || !net.DeleteUrlCacheEntry)

@@ -54,6 +54,11 @@ bool EnsureConnected(const char* url, DWORD* error);
 void NoteCachedUrl(const char* url);
 void ForgetCachedUrl(const char* url);
 
+// Frees the state of FTP workers that ended after their session left them
+// (on the caller's thread: texts belong to the memory manager); true when
+// none still runs.
+bool CollectLeftWorkers();
+
 // Version of a file in the system folder: major number in the high 16 bits,
 // minor in the low 16; 0 when missing or without a version resource.
 uint32_t GetSystemDllVersion(const char* name);

@@ -32,6 +32,19 @@ public:
         DeleteCriticalSection(&lock_);
     }
 
+    // Destroying the object from its own callback: the worker is still
+    // inside the download and cannot wait for itself, so it stops reporting
+    // and frees the object once its download call has returned.
+    bool DestroyedOnWorker()
+    {
+        if (!worker_.IsCurrentThread())
+            return false;
+        closing_ = true;
+        state_ = DownloadAborted;
+        orphaned_ = true;
+        return true;
+    }
+
     int32_t Start(const char* url, DownloadCallback callback, intptr_t value);
     DownloadStates Status(char* buffer, uint32_t size);
     DownloadStates Progress(uint32_t* done, uint32_t* total, uint32_t* elapsed);
@@ -85,7 +98,7 @@ public:
     }
 
 private:
-    static DWORD WINAPI Run(void* self) { return static_cast<WebDownloadImpl*>(self)->Download(); }
+    static DWORD WINAPI Run(void* self);
     DWORD Download();
     void SetMessage(const char* text);
     // An unknown size stays at 1 (callers read 1 or less as unknown).
@@ -117,6 +130,7 @@ private:
     std::atomic<int32_t> state_{DownloadStarting};
     std::atomic<DWORD> httpStatus_{0};
     std::atomic<bool> closing_{false};
+    bool orphaned_ = false;  // written and read on the worker only
     linkmgr::Worker worker_;
     bool started_ = false;
     char* url_ = nullptr;
@@ -147,6 +161,17 @@ int32_t WebDownloadImpl::Start(const char* url, DownloadCallback callback, intpt
     return 0;
 }
 
+DWORD WINAPI WebDownloadImpl::Run(void* self)
+{
+    auto* download = static_cast<WebDownloadImpl*>(self);
+    DWORD result = download->Download();
+    if (download->orphaned_) {
+        download->worker_.Forget();
+        delete download;
+    }
+    return result;
+}
+
 DWORD WebDownloadImpl::Download()
 {
     char cached[MAX_PATH];
@@ -168,7 +193,9 @@ DWORD WebDownloadImpl::Download()
     memcpy(target_, cached, sizeof target_);
     LeaveCriticalSection(&lock_);
     if (SUCCEEDED(result)) {
-        // A size that was never reported becomes what arrived.
+        // A size that was never reported becomes what arrived rather than
+        // staying 1: the caller learns the real size of the file, and done
+        // still equals total, so its percentage reads 100 all the same.
         if (total_ <= 1)
             total_ = done_ > 0 ? done_.load() : 1;
         done_ = total_.load();
@@ -324,6 +351,8 @@ bool WebDownloadImpl::Busy()
 
 // The worker is told to stop (its next progress report answers E_ABORT)
 // and waited for, never killed in the middle of the platform's download.
+// Called from the callback, on the worker itself, it only tells: the
+// download call returns once the callback has.
 void WebDownloadImpl::Abort()
 {
     state_ = DownloadAborted;
@@ -346,7 +375,11 @@ LINKMGR_CALL WebDownload::WebDownload() : impl(nullptr)
         impl = new (std::nothrow) WebDownloadImpl;
 }
 
-LINKMGR_CALL WebDownload::~WebDownload() { delete impl; }
+LINKMGR_CALL WebDownload::~WebDownload()
+{
+    if (impl && !impl->DestroyedOnWorker())
+        delete impl;
+}
 
 int32_t LINKMGR_CALL WebDownload::StartDownload(const char* url, DownloadCallback callback, intptr_t value)
 {

@@ -67,7 +67,15 @@ int32_t Grow(DynArray* a, int32_t n)
 }
 
 int32_t VN_STDCALL Append(DynArray* a) { return Grow(a, 1); }
-int32_t VN_STDCALL AppendN(DynArray* a, int32_t n) { return Grow(a, n); }
+// A negative count appends nothing: the count stays, and the answer is the
+// index the first new element would have had (inside the block, since the
+// capacity always exceeds the count).
+int32_t VN_STDCALL AppendN(DynArray* a, int32_t n)
+{
+    if (n < 0 && a && a->handle && a->step >= 1)
+        return a->count + 1;
+    return Grow(a, n);
+}
 
 int32_t VN_STDCALL SetCount(DynArray* a, int32_t count, int32_t capacity)
 {

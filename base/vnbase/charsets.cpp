@@ -103,7 +103,9 @@ int32_t VN_STDCALL CopyC(const char* source, char* destination)
 }
 
 // The maximum is the destination's size, terminator included, so that a
-// caller passing sizeof its buffer never gets a byte written past it.
+// caller passing sizeof its buffer never gets a byte written past it; a
+// caller that kept a byte for the terminator itself loses at most one
+// character, never memory.
 int32_t VN_STDCALL CopyLimited(const char* source, char* destination, int32_t maximum, int32_t script)
 {
     if (!destination || maximum <= 0)

@@ -1,7 +1,7 @@
 // Date and time: seconds since 1970 UTC, local seconds since 1904 and the
-// date-time record.  Local time is converted with the zone rule valid at
-// the instant converted, so a summer date gets the daylight offset and a
-// winter date the standard one.
+// date-time record.  Local seconds use one zone offset all year, so that
+// stamps never run backwards and the repeated autumn hour keeps two
+// distinct values; records follow the zone rule valid at their instant.
 
 #include <windows.h>
 
@@ -16,7 +16,6 @@ namespace {
 
 constexpr int64_t kFileTime1970 = 116444736000000000LL;
 constexpr int64_t kPerSecond = 10000000;
-constexpr int64_t kFileTime1904 = kFileTime1970 - int64_t(dt::kMacEpochOffset) * kPerSecond;
 
 int64_t ToInt(const FILETIME& ft)
 {
@@ -56,13 +55,28 @@ bool LocalToUtc(const SYSTEMTIME& local, SYSTEMTIME* utc)
     return TzSpecificLocalTimeToSystemTime(nullptr, &local, utc) != 0;
 }
 
+// The zone's offset in seconds (UTC minus local), the same whatever part of
+// the year: the daylight bias counts whenever the zone has daylight saving.
+// A zone without it may still carry a daylight bias that it never applies,
+// which must not shift its local time.
+bool ZoneOffset(int64_t* offset)
+{
+    TIME_ZONE_INFORMATION zone;
+    if (GetTimeZoneInformation(&zone) == TIME_ZONE_ID_INVALID)
+        return false;
+    int64_t minutes = int64_t(zone.Bias) + zone.StandardBias;
+    if (zone.DaylightDate.wMonth != 0)
+        minutes += zone.DaylightBias;
+    *offset = minutes * 60;
+    return true;
+}
+
 int16_t UtcToLocalMac(uint32_t utc, uint32_t* mac)
 {
-    SYSTEMTIME u, l;
-    FILETIME ft = ToFileTime(FileTimeOfUnix(utc)), lft;
-    if (!FileTimeToSystemTime(&ft, &u) || !UtcToLocal(u, &l) || !SystemTimeToFileTime(&l, &lft))
+    int64_t offset;
+    if (!ZoneOffset(&offset))
         return dt::kConversionErr;
-    int64_t s = (ToInt(lft) - kFileTime1904) / kPerSecond;
+    int64_t s = int64_t(utc) + dt::kMacEpochOffset - offset;
     if (s < 0 || s > 0xFFFFFFFFLL)
         return dt::kConversionErr;
     *mac = static_cast<uint32_t>(s);
@@ -71,11 +85,14 @@ int16_t UtcToLocalMac(uint32_t utc, uint32_t* mac)
 
 int16_t LocalMacToUtc(uint32_t mac, uint32_t* utc)
 {
-    SYSTEMTIME l, u;
-    FILETIME lft = ToFileTime(kFileTime1904 + int64_t(mac) * kPerSecond), ft;
-    if (!FileTimeToSystemTime(&lft, &l) || !LocalToUtc(l, &u) || !SystemTimeToFileTime(&u, &ft))
+    int64_t offset;
+    if (!ZoneOffset(&offset))
         return dt::kConversionErr;
-    return UnixSeconds(ToInt(ft), utc) ? dt::kNoErr : dt::kConversionErr;
+    int64_t s = int64_t(mac) - dt::kMacEpochOffset + offset;
+    if (s < 0 || s > 0x7FFFFFFF)
+        return dt::kConversionErr;
+    *utc = static_cast<uint32_t>(s);
+    return dt::kNoErr;
 }
 
 uint32_t VN_STDCALL NowUTC()

@@ -270,7 +270,10 @@ void VN_STDCALL KillHandle(Handle* variable)
 }
 
 // Sizes.  An empty handle is a valid handle of size 0: its -7002 is
-// recorded but is no reason to end the process.
+// recorded but is no reason to end the process.  Programs make empty
+// handles all the time (a handle grown later, a purged resource), so
+// running the fatal-error protocol on them, whose verdict for these kinds
+// is fatal, would end a program that did nothing wrong.
 
 template <int L>
 int32_t VN_STDCALL GetPtrSize(Ptr p)
@@ -454,7 +457,8 @@ int32_t VN_STDCALL ModifyHandleState(Handle h, int32_t change, int32_t state)
     default: break;
     }
     e->state = uint8_t(now & ~bm::kStateFree);  // the free mark belongs to the heap
-    // An empty handle keeps the change; its -7002 is only recorded.
+    // An empty handle keeps the change; its -7002 is only recorded, for the
+    // reason given at the sizes: locking an empty handle is no fault.
     SetError(e->data ? bm::kNoErr : bm::kEmptyHandle);
     return old;
 }

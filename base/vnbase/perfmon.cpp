@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "library_search.h"
 #include "perfmon_counters.h"
 #include "perfmon_interface.h"
 #include "service_tables.h"
@@ -135,11 +136,14 @@ Proc Export(const char* name)
 
 }  // namespace
 
+// PerfMon is normally absent, and a search by bare name would then go on
+// to the current folder, where anyone may have left a "PerfMon.dll" to be
+// run inside every program: only our own folders and the system's count.
 void PerfMonInit()
 {
     for (int32_t& id : monitor.memoryCounters)
         id = -1;
-    monitor.module = LoadLibraryA("PerfMon");
+    monitor.module = vnlibrary::LoadLibraryFromOwnFolders("PerfMon.dll", reinterpret_cast<const void*>(&PerfMonInit));
     if (!monitor.module)
         return;
     monitor.addObject = Export<AddRecordProc>("AddObject");

@@ -36,6 +36,11 @@ if(NOT STONEWYN_NATIVE_CHECK)
     sw_add_test(vnbase_array_tests LABEL VNBase
         SOURCES tests/arrays_test.cpp tests/slottables_test.cpp tests/services_fixture.cpp
         LINK ${vnbase_service_test_link})
+    # Where PerfMon is looked for, with a stand-in library to find or plant.
+    sw_add_dll(PerfMonStandin SPEC tests/perfmonstandin/PerfMonStandin.spec
+        SOURCES tests/perfmonstandin/perfmonstandin.cpp)
+    sw_add_test(vnbase_perfmon_tests LABEL VNBase
+        SOURCES tests/perfmon_search_test.cpp LINK ${vnbase_service_test_link} MODULES PerfMonStandin)
     # The tables as other deliverables see them: through the client and the library.
     sw_add_test(vnbase_service_slot_tests LABEL VNBase
         SOURCES tests/service_slots_test.cpp LINK vnclient MODULES VNBase)

@@ -111,6 +111,7 @@ public:
     }
 
     bool Decode(std::string& line, uint64_t& next);
+    void Shape(InstructionShape& shape) const;
 
 private:
     bool Byte(uint8_t& value);
@@ -147,6 +148,9 @@ private:
     bool addressPrefix_ = false;
     int segment_ = -1;
     uint8_t rex_ = 0;
+    uint8_t lastPrefix_ = 0;
+    bool vex_ = false;
+    bool twoByte_ = false;
     std::string prefixText_;
     uint8_t opcode_ = 0;
     Entry entry_ = {};
@@ -513,6 +517,8 @@ bool Decoder::Decode(std::string& line, uint64_t& next)
             continue;
         }
         entry_ = OneByteEntry(b);
+        if (b == 0x66 || b == 0xF2 || b == 0xF3)
+            lastPrefix_ = b;
         if (entry_.kind == kOperandSizePrefix)
             operandPrefix_ = true;
         else if (entry_.kind == kAddressSizePrefix)
@@ -529,11 +535,13 @@ bool Decoder::Decode(std::string& line, uint64_t& next)
     addressSize_ = x64_ ? (addressPrefix_ ? 32 : 64) : (addressPrefix_ ? 16 : 32);
     bool undefinedTail = false;
     if (entry_.kind == kEscape) {
+        twoByte_ = true;
         if (!Byte(opcode_))
             return false;
         entry_ = TwoByteEntry(opcode_, x64_);
         undefinedTail = x64_ && entry_.kind == kUndefined;
     } else if (x64_ && (b == 0xC4 || b == 0xC5)) {
+        vex_ = true;
         ReadVex(b);
         entry_ = {"???", kUndefined, _, _, _, 0, 0};
     } else if (x64_ && (entry_.flags & kInvalid64)) {
@@ -609,7 +617,34 @@ bool Decoder::Decode(std::string& line, uint64_t& next)
     return true;
 }
 
+void Decoder::Shape(InstructionShape& shape) const
+{
+    shape.length = pos_;
+    shape.lastPrefix = lastPrefix_;
+    shape.rex = rex_;
+    shape.vex = vex_;
+    shape.twoByte = twoByte_;
+    shape.opcode = opcode_;
+    shape.hasModrm = haveModrm_;
+    shape.mod = mod_;
+    shape.reg = reg_;
+    shape.rm = rm_;
+    shape.memory = memory_;
+    shape.address = memory_ ? EffectiveAddress() : 0;
+}
+
 }  // namespace
+
+bool DecodeShape(const DecodeContext& context, uint64_t address, InstructionShape& shape)
+{
+    Decoder decoder(context, address);
+    std::string line;
+    uint64_t next = address;
+    if (!decoder.Decode(line, next))
+        return false;
+    decoder.Shape(shape);
+    return true;
+}
 
 bool DecodeInstruction(const DecodeContext& context, uint64_t& address, std::string& line)
 {

@@ -41,9 +41,30 @@ struct DecodeContext {
 // instruction needs were readable.
 bool DecodeInstruction(const DecodeContext& context, uint64_t& address, std::string& line);
 
+// The parts of a decoded instruction that a handler needs to act on it
+// (the floating-point fault repair of TBX reuses the decoder for this).
+struct InstructionShape {
+    size_t length = 0;
+    uint8_t lastPrefix = 0;  // the last of 66, F2 and F3 before the opcode; 0: none
+    uint8_t rex = 0;
+    bool vex = false;
+    bool twoByte = false;    // opcode of the 0F map
+    uint8_t opcode = 0;
+    bool hasModrm = false;
+    int mod = 0, reg = 0, rm = 0;  // reg and rm with their REX extensions
+    bool memory = false;
+    uint64_t address = 0;    // effective address of the memory operand
+};
+
+// Decodes the instruction at address into its shape; false when not all
+// the bytes the instruction needs were readable.
+bool DecodeShape(const DecodeContext& context, uint64_t address, InstructionShape& shape);
+
 // The whole "Disassembly" section: heading, the fault's symbol, and the
 // instructions around the faulting address with the faulting one marked.
-std::string CodeListing(const DecodeContext& context, uint64_t faultAddress);
+// It answers the section's text; the crash report puts it in its place and
+// writes the whole report through the report writer.
+std::string WriteCodeListing(const DecodeContext& context, uint64_t faultAddress);
 
 // Lays out one line from its parts (exposed for the tests of the columns).
 std::string LayOutLine(const std::string& addressAndBytes, const std::string& prefix, const std::string& mnemonic,

@@ -39,7 +39,7 @@ int FaultIndex(const DecodeContext& context, uint64_t start, uint64_t fault)
 
 }  // namespace
 
-std::string CodeListing(const DecodeContext& context, uint64_t fault)
+std::string WriteCodeListing(const DecodeContext& context, uint64_t fault)
 {
     std::string out = "\r\nDisassembly\r\n";
     std::string name;

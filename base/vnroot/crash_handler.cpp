@@ -296,7 +296,7 @@ std::string CrashReport(EXCEPTION_POINTERS* info)
     text += FloatRegisters(context);
     const uint64_t fault = reinterpret_cast<uint64_t>(info->ExceptionRecord->ExceptionAddress);
     symbols.LoadModuleOf(fault);
-    text += crashcode::CodeListing(DecodeContextOf(context, &process), fault);
+    text += crashcode::WriteCodeListing(DecodeContextOf(context, &process), fault);
     text += "\r\nCall stack:\r\n";
     if (symbols.Started())
         text += symbols.CallStack(context);

@@ -6,6 +6,7 @@
 
 #include "client.h"
 #include "message_box_watch.h"
+#include "tempfolder.h"
 
 namespace {
 
@@ -144,6 +145,25 @@ TEST_F(Client, FailuresShowTheMessageAndLeaveTheClientUnbound)
         EXPECT_EQ(GetModuleHandleA(c.library), nullptr) << "freed";
         ASSERT_EQ(BindFake("VNBaseFake", ""), 0);  // a later bind starts afresh
     }
+}
+
+// A base library left in the current folder is never bound: only the
+// program's, the client module's and the system folder count.
+TEST_F(Client, ABaseLibraryInTheCurrentFolderIsNotBound)
+{
+    swtest::TempFolder planted;
+    char program[MAX_PATH];
+    std::string bin(program, GetModuleFileNameA(nullptr, program, sizeof program));
+    bin = bin.substr(0, bin.find_last_of("\\/") + 1);
+    ASSERT_TRUE(CopyFileA((bin + "VNBaseFake.dll").c_str(), planted.winFile("PlantedBase.dll").c_str(), FALSE));
+    char old[MAX_PATH];
+    GetCurrentDirectoryA(sizeof old, old);
+    ASSERT_TRUE(SetCurrentDirectoryA(planted.winPath().c_str()));
+    MessageBoxWatch watch;
+    EXPECT_EQ(BindFake("PlantedBase", ""), -1);
+    watch.Finish();
+    EXPECT_EQ(GetModuleHandleA("PlantedBase"), nullptr);
+    SetCurrentDirectoryA(old);
 }
 
 TEST_F(Client, AcceptBaseInterfaceStoresKnownCodesOnly)

@@ -4,11 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "linkmgr.h"
+#include "linkmgr_testing.h"
 #include "polling.h"
 #include "servers.h"
 #include "tempfolder.h"
@@ -172,9 +174,12 @@ TEST_F(FtpTest, TreesBothWays)
     uint32_t size = sizeof folder;
     ASSERT_TRUE(session->GetCurrentDir(folder, &size));
     EXPECT_STREQ(folder, "/");
-    // Existing files without overwrite: the tree is incomplete, and says so.
-    EXPECT_FALSE(session->GetDirRecursive("site", Local("copy").c_str(), false));
+    // Existing files without overwrite are passed over; the tree still answers true.
+    Write(fs::path(local.path()) / "copy" / "index.html", "kept");
+    EXPECT_TRUE(session->GetDirRecursive("site", Local("copy").c_str(), false));
+    EXPECT_EQ(Read(fs::path(local.path()) / "copy" / "index.html"), "kept");
     EXPECT_TRUE(session->GetDirRecursive("site", Local("copy").c_str(), true));
+    EXPECT_EQ(Read(fs::path(local.path()) / "copy" / "index.html"), "<html>");
 }
 
 // Names from the server never reach outside the target folder.
@@ -187,7 +192,8 @@ TEST_F(FtpTest, TreeDownloadRefusesNamesThatLeaveTheFolder)
     ASSERT_EQ(Connect(), URL::AccessRead);
     EXPECT_FALSE(session->GetDirRecursive("tree", Local("target\\copy").c_str(), false));  // no parent
     fs::create_directories(fs::path(local.path()) / "target");
-    EXPECT_FALSE(session->GetDirRecursive("tree", Local("target\\copy").c_str(), false));
+    // The refused names are passed over like any entry that fails.
+    EXPECT_TRUE(session->GetDirRecursive("tree", Local("target\\copy").c_str(), false));
     EXPECT_EQ(Read(fs::path(local.path()) / "target" / "copy" / "good.txt"), "good");
     EXPECT_EQ(Tree(local.path()), (std::vector<std::string>{"target/", "target/copy/", "target/copy/good.txt=good",
                                                             "target/copy/sub/"}));
@@ -264,6 +270,60 @@ TEST_F(FtpTest, AbortStopsATransferAndLeavesNoPartialFile)
     // The session goes on working.
     Write(root / "small.txt", "small");
     EXPECT_TRUE(session->GetFile("small.txt", Local("small.txt").c_str(), false));
+}
+
+// A tree upload moves its first 4,096 entries and answers true (the limit
+// made small here, so that the test stays quick).
+TEST_F(FtpTest, TreeUploadMovesAtMostItsLimitOfEntries)
+{
+    fs::path site = fs::path(local.path()) / "many";
+    fs::create_directories(site);
+    for (int i = 0; i < 12; ++i)
+        std::ofstream(site / ("f" + std::to_string(i)));
+    ASSERT_EQ(Connect(), URL::AccessRead);
+    ASSERT_EQ(LinkmgrSetTreeEntryLimit(8), 4096u);
+    EXPECT_TRUE(session->PutDirRecursive(Local("many").c_str(), "many"));
+    EXPECT_EQ(LinkmgrSetTreeEntryLimit(0), 8u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(root / "many"), fs::directory_iterator()), 8);
+}
+
+// A server that accepts the connection and never says a word: whatever
+// ends the waiting worker returns at once instead of freezing the caller.
+TEST(FtpSilentServer, EndingAWorkerNeverWaitsForTheServer)
+{
+    swtest::TempFolder folder, scratch;
+    LocalServer silent("silent_server.py", folder.path(), scratch.path());
+    ASSERT_TRUE(silent.running());
+    ASSERT_EQ(InternetInit(), 1);
+    using Session = std::unique_ptr<URL::FTPSession>;
+    struct Case {
+        const char* name;
+        void (*end)(Session&);
+        URL::ServerAccessValue after;
+    } cases[] = {
+        {"DisconnectHost", [](Session& s) { s->DisconnectHost(); }, URL::AccessNotConnected},
+        {"AbortAsyncOperation", [](Session& s) { EXPECT_TRUE(s->AbortAsyncOperation()); }, URL::AccessNotConnected},
+        {"CloseEnum", [](Session& s) { s->CloseEnum(); }, URL::AccessNotConnected},
+        {"new connection", [](Session& s) { EXPECT_TRUE(s->ConnectHost()); }, URL::AccessBusy},
+        {"destructor", [](Session& s) { s.reset(); }, URL::AccessNoSession},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto session = std::make_unique<URL::FTPSession>();
+        ASSERT_TRUE(session->ConnectHost(silent.host().c_str(), kUser, kPassword));
+        Sleep(300);  // the worker waits inside the login for the greeting
+        ASSERT_EQ(session->GetConnectionState(), URL::AccessBusy);
+        DWORD start = GetTickCount();
+        c.end(session);
+        EXPECT_LT(GetTickCount() - start, 2000u);
+        EXPECT_EQ(session ? session->GetConnectionState() : URL::AccessNoSession, c.after);
+        if (session) {
+            start = GetTickCount();
+            session.reset();
+            EXPECT_LT(GetTickCount() - start, 2000u);
+        }
+    }
+    InternetDone();
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <wininet.h>
 #include <urlmon.h>
 
+#include <atomic>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -121,8 +122,8 @@ TEST_F(WebDownloadTest, UnknownSizeEndsWithWhatArrived)
     ASSERT_EQ(Finish(download), URL::DownloadDone);
     uint32_t done = 0, total = 0;
     download.GetProgress(&done, &total, nullptr);
+    EXPECT_EQ(total, 5000u);  // what arrived, not the 1 of an unknown size
     EXPECT_EQ(done, total);
-    EXPECT_GE(total, 1u);
 }
 
 // An error page is not the file asked for.
@@ -192,4 +193,59 @@ TEST_F(WebDownloadTest, DestroyingARunningDownloadWaitsForItsWorker)
         ASSERT_TRUE(WaitFor([&] { return download.GetProgress(nullptr, nullptr, nullptr) == URL::DownloadReceiving; }));
     }
     EXPECT_LT(GetTickCount() - start, 10000u);
+}
+
+namespace {
+
+// A callback that acts on its own download once data arrives.
+struct FromCallback {
+    URL::WebDownload* download;
+    bool destroy;
+    std::atomic<bool> acted{false};
+    std::atomic<bool> returned{false};
+    std::atomic<int> callsAfter{0};
+};
+
+void __attribute__((ms_abi)) ActOnReceiving(URL::DownloadStates state, intptr_t value)
+{
+    auto* f = reinterpret_cast<FromCallback*>(value);
+    if (f->returned) {
+        ++f->callsAfter;
+        return;
+    }
+    if (state != URL::DownloadReceiving || f->acted.exchange(true))
+        return;
+    if (f->destroy)
+        delete f->download;
+    else
+        f->download->AbortDownload();
+    f->returned = true;
+}
+
+}  // namespace
+
+// The callback runs on the worker: aborting or destroying from there must
+// not wait for the worker itself.  A failed case leaks its object rather
+// than hang the test in the destructor.
+TEST_F(WebDownloadTest, AbortAndDestroyFromTheCallbackReturn)
+{
+    for (bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroy" : "abort");
+        FromCallback f;
+        f.destroy = destroy;
+        f.download = new URL::WebDownload;
+        ASSERT_EQ(f.download->StartDownload(Url("slow.bin").c_str(), ActOnReceiving, reinterpret_cast<intptr_t>(&f)),
+                  0);
+        ASSERT_TRUE(WaitFor([&] { return f.acted.load(); }));
+        ASSERT_TRUE(WaitFor([&] { return f.returned.load(); }, 5000));
+        if (destroy) {
+            Sleep(300);
+            EXPECT_EQ(f.callsAfter, 0);  // nothing reports to a destroyed object's caller
+            continue;
+        }
+        // The download ends aborted, well before the 20 s of the stream.
+        EXPECT_TRUE(WaitFor([&] { return !f.download->IsBusy(); }, 5000));
+        EXPECT_EQ(f.download->GetProgress(nullptr, nullptr, nullptr), URL::DownloadAborted);
+        delete f.download;
+    }
 }

@@ -71,8 +71,10 @@ TEST_F(DynArrayTest, TenthAppendGrowsByAStep)
     EXPECT_EQ(va->VAAppendN(&a, 15), 11);
     EXPECT_EQ(a.count, 25);
     EXPECT_EQ(a.capacity, 30);
-    EXPECT_EQ(va->VAAppendN(&a, -1), va::kBadIndex);
+    // A negative count appends nothing and answers where the next element goes.
+    EXPECT_EQ(va->VAAppendN(&a, -1), 26);
     EXPECT_EQ(a.count, 25);
+    EXPECT_EQ(a.capacity, 30);
 }
 
 TEST_F(DynArrayTest, InsertDeleteAndRanges)

@@ -47,28 +47,59 @@ private:
 constexpr uint32_t kJanuary = 1610712000;  // 2021-01-15 12:00:00 UTC
 constexpr uint32_t kJuly = 1626350400;     // 2021-07-15 12:00:00 UTC
 
-TEST(DateTime, LocalMacSecondsUseTheOffsetOfTheInstant)
+// Local seconds take one offset all year, Bias + StandardBias + DaylightBias
+// (two hours in Berlin), so the two instants of the repeated autumn hour
+// stay apart and stamps never run backwards.  Records follow the rule of
+// their instant.
+TEST(DateTime, LocalMacSecondsUseOneOffsetAllYear)
 {
     const DTInterface* dt = Table();
     ZoneScope berlin("Europe/Berlin");
+    constexpr uint32_t kAutumnChange = 1635642000;  // 2021-10-31 01:00:00 UTC, 03:00 CEST becomes 02:00 CET
     struct Case {
         uint32_t utc;
-        int32_t offset;
         uint16_t localHour;
-    } cases[] = {{kJanuary, 3600, 13}, {kJuly, 7200, 14}};
+    } cases[] = {
+        {kJanuary, 13},
+        {kJuly, 14},
+        {kAutumnChange - 3600, 2},  // 02:00 CEST
+        {kAutumnChange - 1800, 2},  // 02:30 CEST
+        {kAutumnChange, 2},         // 02:00 CET
+        {kAutumnChange + 1800, 2},  // 02:30 CET, the repeated half hour
+        {kAutumnChange + 3600, 3},
+    };
+    uint32_t previous = 0;
     for (const Case& c : cases) {
         uint32_t mac = 0, back = 0;
         ASSERT_EQ(dt->DTUTCToLocalMac(c.utc, &mac), 0);
-        EXPECT_EQ(int64_t(mac), int64_t(c.utc) + dt::kMacEpochOffset + c.offset) << c.utc;
+        EXPECT_EQ(int64_t(mac), int64_t(c.utc) + dt::kMacEpochOffset + 7200) << c.utc;
+        if (c.utc > kJuly) {
+            EXPECT_GT(mac, previous) << c.utc;
+        }
+        previous = mac;
         ASSERT_EQ(dt->DTLocalMacToUTC(mac, &back), 0);
         EXPECT_EQ(back, c.utc);
 
         DateTimeRecord local = {};
         ASSERT_EQ(dt->DTSecondsToRecord(c.utc, &local, 0), 0);
-        EXPECT_EQ(local.hour, c.localHour);
+        EXPECT_EQ(local.hour, c.localHour) << c.utc;
         uint32_t fromRecord = 0;
-        ASSERT_EQ(dt->DTRecordToSeconds(&local, &fromRecord, 0), 0);
-        EXPECT_EQ(fromRecord, c.utc);
+        if (c.utc <= kJuly) {  // the repeated hour's records are ambiguous
+            ASSERT_EQ(dt->DTRecordToSeconds(&local, &fromRecord, 0), 0);
+            EXPECT_EQ(fromRecord, c.utc);
+        }
+    }
+}
+
+// A zone without daylight saving keeps its plain offset.
+TEST(DateTime, LocalMacSecondsInAZoneWithoutDaylightSaving)
+{
+    const DTInterface* dt = Table();
+    ZoneScope tokyo("Asia/Tokyo");
+    for (uint32_t utc : {kJanuary, kJuly}) {
+        uint32_t mac = 0;
+        ASSERT_EQ(dt->DTUTCToLocalMac(utc, &mac), 0);
+        EXPECT_EQ(int64_t(mac), int64_t(utc) + dt::kMacEpochOffset + 9 * 3600) << utc;
     }
 }
 

@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     context.mode = x64 ? crashcode::CodeMode::X64 : crashcode::CodeMode::IA32;
     for (int r = 0; r < crashcode::kRegisterCount; ++r)
         context.registers[r] = base + uint64_t(r) * 8;
-    std::string listing = crashcode::CodeListing(context, base + faultOffset);
+    std::string listing = crashcode::WriteCodeListing(context, base + faultOffset);
     // The fault is marked at most once.
     size_t first = listing.find("FAULT ->");
     if (first != std::string::npos && listing.find("FAULT ->", first + 1) != std::string::npos)

@@ -302,6 +302,39 @@ TEST_F(Decoding, SixtyFourBitForms)
     });
 }
 
+// The shape of scalar vector instructions, for a handler that writes their
+// destination and steps over them.
+TEST_F(Decoding, ShapesNameTheDestinationAndTheLength)
+{
+    Machine(CodeMode::X64);
+    code = 0x140001000;
+    struct ShapeCase {
+        std::vector<uint8_t> bytes;
+        uint8_t prefix, opcode;
+        int reg;
+        bool memory;
+        uint64_t address;
+        size_t length;
+    } cases[] = {
+        {{0xF2, 0x0F, 0x5E, 0xC1}, 0xF2, 0x5E, 0, false, 0, 4},                       // divsd xmm0,xmm1
+        {{0xF3, 0x44, 0x0F, 0x5E, 0x4B, 0x08}, 0xF3, 0x5E, 9, true, 0x00600008, 6},   // divss xmm9,[rbx+8]
+        {{0xF2, 0x4C, 0x0F, 0x2C, 0xC8}, 0xF2, 0x2C, 9, false, 0, 5},                 // cvttsd2si r9,xmm0
+        {{0xF2, 0x0F, 0x59, 0x05, 0xF8, 0x0F, 0x00, 0x00}, 0xF2, 0x59, 0, true, 0x140002000, 8},  // mulsd rip
+    };
+    for (const ShapeCase& c : cases) {
+        process.Put(code, c.bytes);
+        crashcode::InstructionShape shape;
+        ASSERT_TRUE(crashcode::DecodeShape(context, code, shape));
+        EXPECT_EQ(shape.lastPrefix, c.prefix);
+        EXPECT_TRUE(shape.twoByte);
+        EXPECT_EQ(shape.opcode, c.opcode);
+        EXPECT_EQ(shape.reg, c.reg);
+        EXPECT_EQ(shape.memory, c.memory);
+        EXPECT_EQ(shape.address, c.address);
+        EXPECT_EQ(shape.length, c.length);
+    }
+}
+
 TEST_F(Decoding, AddressesNamedBySymbols)
 {
     Machine(CodeMode::IA32);

@@ -5,7 +5,7 @@
 #include "code_decoder.h"
 #include "fake_process.h"
 
-using crashcode::CodeListing;
+using crashcode::WriteCodeListing;
 using crashcode::CodeMode;
 using crashcode::DecodeContext;
 
@@ -49,7 +49,7 @@ TEST_F(Listing, TenBeforeAndElevenAfterTheFault)
     code[40] = 0x8B, code[41] = 0x45, code[42] = 0xF8;
     process.Put(0x00401000, code);
     process.Name(0x00401020, "Crash");
-    std::string listing = CodeListing(context, 0x00401028);
+    std::string listing = WriteCodeListing(context, 0x00401028);
     EXPECT_EQ(listing.rfind("\r\nDisassembly\r\n (FAULT is at Crash + 8 bytes)\r\n\r\n", 0), 0u) << listing;
     std::vector<std::string> lines = Instructions(listing);
     ASSERT_EQ(lines.size(), 22u) << listing;
@@ -68,7 +68,7 @@ TEST_F(Listing, StartLeadsThroughTheFault)
     // immediate when decoding starts at the wrong byte.
     std::vector<uint8_t> code = {0xB8, 0x90, 0x90, 0x90, 0x90, 0x8B, 0x45, 0xF8, 0xC3};
     process.Put(0x00401000, code);
-    std::vector<std::string> lines = Instructions(CodeListing(context, 0x00401002));
+    std::vector<std::string> lines = Instructions(WriteCodeListing(context, 0x00401002));
     ASSERT_FALSE(lines.empty());
     int marked = 0;
     for (const std::string& line : lines)
@@ -80,10 +80,10 @@ TEST_F(Listing, StartLeadsThroughTheFault)
 TEST_F(Listing, FaultsWithoutReadableCode)
 {
     // At address 0: no instruction lines at all.
-    EXPECT_EQ(CodeListing(context, 0), "\r\nDisassembly\r\n\r\n\r\n");
+    EXPECT_EQ(WriteCodeListing(context, 0), "\r\nDisassembly\r\n\r\n\r\n");
     // A jump into unmapped memory: what leads up to it, nothing marked.
     process.Put(0x00401000, std::vector<uint8_t>(30, 0x90));
-    std::string listing = CodeListing(context, 0x0040101E);
+    std::string listing = WriteCodeListing(context, 0x0040101E);
     std::vector<std::string> lines = Instructions(listing);
     EXPECT_EQ(lines.size(), 10u);
     EXPECT_EQ(listing.find("FAULT ->"), std::string::npos);
@@ -93,7 +93,7 @@ TEST_F(Listing, FaultsWithoutReadableCode)
 TEST_F(Listing, WindowEndsAtTheTopOfTheAddressSpace)
 {
     process.Put(0xFFFFFF00, std::vector<uint8_t>(0x100, 0x90));
-    std::vector<std::string> lines = Instructions(CodeListing(context, 0xFFFFFFFA));
+    std::vector<std::string> lines = Instructions(WriteCodeListing(context, 0xFFFFFFFA));
     ASSERT_EQ(lines.size(), 16u);
     EXPECT_EQ(lines[10].substr(0, 17), "FAULT ->FFFFFFFA ");
     EXPECT_EQ(lines[15].substr(0, 17), "        FFFFFFFF ");
@@ -106,7 +106,7 @@ TEST_F(Listing, SixtyFourBitCode)
     // sub rsp,0x28; xor eax,eax; mov dword ptr [rax],0x2A; add rsp,0x28; ret
     process.Put(0x140001000, {0x48, 0x83, 0xEC, 0x28, 0x31, 0xC0, 0xC7, 0x00, 0x2A, 0x00, 0x00, 0x00, 0x48,
                               0x83, 0xC4, 0x28, 0xC3});
-    std::vector<std::string> lines = Instructions(CodeListing(context, 0x140001006));
+    std::vector<std::string> lines = Instructions(WriteCodeListing(context, 0x140001006));
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[2].substr(0, 8), "FAULT ->");
     EXPECT_NE(lines[2].find("mov     dword ptr [rax],0x2A"), std::string::npos) << lines[2];

@@ -20,8 +20,10 @@ int32_t PackDirectRow(const uint8_t* pixels, int32_t width, uint8_t* plane, uint
 constexpr int32_t kDirectPictHeaderSize = 124;
 void WriteDirectPictHeader(uint8_t* out, int16_t width, int16_t height);
 
-// Rows of 250 bytes or fewer carry an 8-bit byte count, longer ones a
-// 16-bit count, as picture readers expect.
+// Rows of 250 bytes or fewer (maps up to 62 pixels wide) carry an 8-bit
+// byte count, longer ones a 16-bit count.  This is the picture format's own
+// rule, which every reader of packed rows follows: a 16-bit count on a
+// narrow row would be read as a count byte and a first packed byte.
 int32_t DirectPictCountBytes(int16_t width);
 
 constexpr uint16_t kPictEndOpcode = 0x00FF;

@@ -25,9 +25,6 @@ constexpr uint64_t kBitmapHeaderBytes = 40;
 // bytes per data byte cannot be described by the data.
 constexpr uint64_t kMostPixelBytesPerDataByte = 16384;
 constexpr uint64_t kAlwaysAllowedPixelBytes = 16u << 20;
-// A 9-bit LZW code stands for at most 4096 bytes; PackBits and plain data
-// give far fewer.
-constexpr uint64_t kMostBytesPerCodeByte = 4096;
 
 int16_t ReadMemory(void* context, uint32_t offset, uint32_t count, uint8_t* destination)
 {
@@ -186,12 +183,52 @@ void TIFFStepPosition(StepPosition* p, uint8_t byte)
     ++p->column;
 }
 
+// Where the decoders put their bytes: at most `capacity` of them.
+struct BufferSink {
+    uint8_t* output;
+    uint64_t capacity;
+    uint64_t count = 0;
+    void Put(uint8_t byte) { output[count++] = byte; }
+};
+
+// Straight into the bitmap, with no buffer between: a strip or tile ends
+// once its last byte that lands inside the image is stored, however wide
+// the file says its tiles are.
+struct BitmapSink {
+    StepPosition position;
+    uint64_t capacity;
+    uint64_t count = 0;
+    void Put(uint8_t byte)
+    {
+        TIFFStepPosition(&position, byte);
+        ++count;
+    }
+};
+
+// Bytes of a strip or tile up to its last one that lands inside the image
+// (0 when none does): the rows inside the image, the last of them only up
+// to the image's right edge.
+uint64_t NeededBytes(uint64_t firstRow, uint64_t rows, uint64_t height, uint64_t tileRowBytes, uint64_t firstColumn,
+                     uint64_t imageRowBytes)
+{
+    if (firstRow >= height || firstColumn >= imageRowBytes)
+        return 0;
+    uint64_t inside = std::min(rows, height - firstRow);
+    uint64_t lastRow = std::min(tileRowBytes, imageRowBytes - firstColumn);
+    return (inside - 1) * tileRowBytes + lastRow;
+}
+
+template <typename Sink>
+int64_t DecodeLZW(const uint8_t* data, size_t size, Sink& sink);
+
+template <typename Sink>
+int64_t DecodePackBits(const uint8_t* data, size_t size, Sink& sink, uint64_t rowBytes);
+
 struct StripGeometry {
     uint64_t across;
     uint64_t down;
     uint64_t tileRowBytes;
     uint64_t imageRowBytes;
-    uint64_t tileBytes;  // what one strip or tile decodes to
 };
 
 StripGeometry Geometry(const TIFFFields& f)
@@ -201,9 +238,6 @@ StripGeometry Geometry(const TIFFFields& f)
     g.down = (uint64_t(f.height) + f.rowsPerStrip - 1) / f.rowsPerStrip;
     g.tileRowBytes = (uint64_t(f.bits) * f.tileWidth + 7) / 8;
     g.imageRowBytes = (uint64_t(f.bits) * f.width + 7) / 8;
-    // Rows below the image are dropped, so no strip needs more than the image's.
-    uint64_t rows = std::min(f.rowsPerStrip, f.height);
-    g.tileBytes = rows && g.tileRowBytes > UINT64_MAX / rows ? UINT64_MAX : g.tileRowBytes * rows;
     return g;
 }
 
@@ -218,7 +252,7 @@ int16_t TIFFReadStrips(TIFFSource* source, const TIFFDirectory& dir, const TIFFB
         err = TIFFReadOffsetArray(source, dir, FindEntry(dir, 279, 325), count, &byteCounts);
     if (err)
         return err;
-    std::vector<uint8_t> data, output;
+    std::vector<uint8_t> data;
     for (uint64_t k = 0; k < count; ++k) {
         TIFFProgress(k, count);
         uint64_t at = uint64_t(source->start) + offsets[k];
@@ -228,34 +262,24 @@ int16_t TIFFReadStrips(TIFFSource* source, const TIFFDirectory& dir, const TIFFB
         err = ReadAt(source, offsets[k], byteCounts[k], data.data());
         if (err)
             return err;
-        // No strip decodes to more than this many bytes per byte of data.
-        output.resize(size_t(std::min<uint64_t>(g.tileBytes, uint64_t(byteCounts[k]) * kMostBytesPerCodeByte)));
+        uint64_t tileColumn = k % g.across;
+        uint64_t firstRow = (k / g.across) * f.rowsPerStrip;
+        BitmapSink sink{{pixels, layout.rowBytes, int64_t(g.imageRowBytes), layout.height, int64_t(g.tileRowBytes),
+                         int64_t(g.tileRowBytes * (tileColumn + 1)), int64_t(g.tileRowBytes * tileColumn),
+                         int64_t(firstRow)},
+                        NeededBytes(firstRow, f.rowsPerStrip, f.height, g.tileRowBytes, g.tileRowBytes * tileColumn,
+                                    g.imageRowBytes)};
         int64_t produced = 0;
-        const uint8_t* bytes = output.data();
         switch (f.compression) {
         case 1:
-            produced = int64_t(std::min<uint64_t>(byteCounts[k], g.tileBytes));
-            bytes = data.data();
+            for (uint32_t i = 0; i < byteCounts[k] && sink.count < sink.capacity; ++i)
+                sink.Put(data[i]);
             break;
-        case 5: produced = TIFFDecodeLZW(data.data(), byteCounts[k], output.data(), output.size()); break;
-        default:
-            produced = TIFFDecodePackBits(data.data(), byteCounts[k], output.data(), output.size(),
-                                          size_t(g.tileRowBytes));
-            break;
+        case 5: produced = DecodeLZW(data.data(), byteCounts[k], sink); break;
+        default: produced = DecodePackBits(data.data(), byteCounts[k], sink, g.tileRowBytes); break;
         }
         if (produced < 0)
             return int16_t(produced);
-        uint64_t tileColumn = k % g.across;
-        StepPosition p{pixels,
-                       layout.rowBytes,
-                       int64_t(g.imageRowBytes),
-                       layout.height,
-                       int64_t(g.tileRowBytes),
-                       int64_t(g.tileRowBytes * (tileColumn + 1)),
-                       int64_t(g.tileRowBytes * tileColumn),
-                       int64_t((k / g.across) * f.rowsPerStrip)};
-        for (int64_t i = 0; i < produced; ++i)
-            TIFFStepPosition(&p, bytes[i]);
     }
     return 0;
 }
@@ -476,6 +500,10 @@ int16_t TIFFReadInfo(TIFFSource* source, TIFFDirectory* directory, TIFFBitmapLay
     return TIFFImageLayout(directory->fields, source->size - source->start, layout);
 }
 
+// Each ramp runs from black to white: steps of 17 for 4 bits (16 would end
+// at 240, so a white pixel would show grey) and of 85 for 2-bit grey, which
+// is widened to a 4-bit bitmap whose first four entries carry the ramp.
+// Both read as libtiff reads them.
 int16_t TIFFGreyRamp(uint8_t* table, uint32_t photometric, uint32_t bits)
 {
     uint32_t n = 1u << bits;
@@ -536,7 +564,10 @@ int16_t TIFFDecodeImage(TIFFSource* source, uint8_t* header, uint64_t headerCapa
     }
 }
 
-int64_t TIFFDecodeLZW(const uint8_t* data, size_t size, uint8_t* output, size_t capacity)
+namespace {
+
+template <typename Sink>
+int64_t DecodeLZW(const uint8_t* data, size_t size, Sink& sink)
 {
     constexpr int kCodes = 4096;
     uint16_t prefix[kCodes];
@@ -547,10 +578,9 @@ int64_t TIFFDecodeLZW(const uint8_t* data, size_t size, uint8_t* output, size_t 
         suffix[i] = uint8_t(i);
     }
     uint64_t bit = 0;
-    size_t out = 0;
     int width = 9, limit = 511, next = 258, previous = -1;
     uint8_t first = 0;
-    while (out < capacity) {
+    while (sink.count < sink.capacity) {
         int code = LZWGetCode(data, size, &bit, width);
         if (code == 257)
             break;
@@ -563,7 +593,7 @@ int64_t TIFFDecodeLZW(const uint8_t* data, size_t size, uint8_t* output, size_t 
                 break;
             if (code > 255)
                 return kTIFFUnsupported;
-            output[out++] = uint8_t(code);
+            sink.Put(uint8_t(code));
             previous = code;
             first = uint8_t(code);
             continue;
@@ -587,8 +617,8 @@ int64_t TIFFDecodeLZW(const uint8_t* data, size_t size, uint8_t* output, size_t 
             c = prefix[c];
         }
         first = stack[length - 1];
-        while (length > 0 && out < capacity)
-            output[out++] = stack[--length];
+        while (length > 0 && sink.count < sink.capacity)
+            sink.Put(stack[--length]);
         if (previous >= 0 && next < kCodes) {
             prefix[next] = uint16_t(previous);
             suffix[next] = first;
@@ -601,33 +631,49 @@ int64_t TIFFDecodeLZW(const uint8_t* data, size_t size, uint8_t* output, size_t 
         }
         previous = code;
     }
-    return int64_t(out);
+    return int64_t(sink.count);
 }
 
-int64_t TIFFDecodePackBits(const uint8_t* data, size_t size, uint8_t* output, size_t capacity, size_t rowBytes)
+template <typename Sink>
+int64_t DecodePackBits(const uint8_t* data, size_t size, Sink& sink, uint64_t rowBytes)
 {
-    size_t in = 0, out = 0;
-    while (in < size && out < capacity) {
+    size_t in = 0;
+    while (in < size && sink.count < sink.capacity) {
         uint8_t n = data[in++];
         if (n == 128)
             continue;
         // Runs end at the end of a row.
-        size_t room = rowBytes ? rowBytes - out % rowBytes : capacity - out;
-        room = std::min(room, capacity - out);
+        uint64_t room = rowBytes ? rowBytes - sink.count % rowBytes : sink.capacity - sink.count;
+        room = std::min(room, sink.capacity - sink.count);
         if (n < 128) {
             size_t run = size_t(n) + 1;
             if (in + run > size)
                 return kTIFFUnsupported;
-            std::memcpy(output + out, data + in, std::min(run, room));
-            out += std::min(run, room);
+            for (uint64_t i = 0; i < std::min<uint64_t>(run, room); ++i)
+                sink.Put(data[in + i]);
             in += run;
         } else {
             if (in >= size)
                 break;
-            size_t run = std::min<size_t>(257 - n, room);
-            std::memset(output + out, data[in++], run);
-            out += run;
+            uint64_t run = std::min<uint64_t>(257 - n, room);
+            for (uint64_t i = 0; i < run; ++i)
+                sink.Put(data[in]);
+            ++in;
         }
     }
-    return int64_t(out);
+    return int64_t(sink.count);
+}
+
+}  // namespace
+
+int64_t TIFFDecodeLZW(const uint8_t* data, size_t size, uint8_t* output, size_t capacity)
+{
+    BufferSink sink{output, capacity};
+    return DecodeLZW(data, size, sink);
+}
+
+int64_t TIFFDecodePackBits(const uint8_t* data, size_t size, uint8_t* output, size_t capacity, size_t rowBytes)
+{
+    BufferSink sink{output, capacity};
+    return DecodePackBits(data, size, sink, rowBytes);
 }

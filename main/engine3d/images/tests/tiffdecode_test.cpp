@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <string>
 
 #include "tiffencode.h"
@@ -36,42 +38,44 @@ Decoded Decode(const Bytes& file, uint32_t start = 0)
 
 uint32_t Get32(const Bytes& b, size_t at) { return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24; }
 
-// The bitmap rows the image must decode to: bottom-up, 2-bit values
-// widened, 5-6-5 made 5-5-5, RGB made BGR.
-Bytes ExpectedPixels(const Image& image, int32_t bitmapBits, int32_t bitmapRowBytes)
+// Red, green, blue and the fourth byte of the decoded bitmap's pixel at
+// column x of bitmap row y (bottom-up), through its colour table up to 8 bits.
+uint32_t DecodedABGR(const Decoded& d, uint32_t x, uint32_t y)
 {
-    Bytes out(size_t(bitmapRowBytes) * image.height, 0);
-    uint32_t bits = uint32_t(image.bitsPerSample) * image.samples;
-    for (uint32_t y = 0; y < image.height; ++y) {
-        const uint8_t* in = &image.rows[y * image.RowBytes()];
-        uint8_t* row = &out[(image.height - 1 - y) * size_t(bitmapRowBytes)];
-        for (uint32_t x = 0; x < image.width; ++x) {
-            if (bits == 2) {
-                uint8_t v = (in[x / 4] >> (6 - 2 * (x % 4))) & 3;
-                row[x / 2] |= x % 2 ? v : uint8_t(v << 4);
-            } else if (bits >= 24) {
-                uint32_t n = bits / 8;
-                for (uint32_t i = 0; i < n; ++i)
-                    row[x * n + i] = in[x * n + (i < 3 ? 2 - i : i)];
-            }
-        }
-        if (bits == 1 || bits == 4 || bits == 8)
-            std::memcpy(row, in, image.RowBytes());
+    const uint8_t* row = &d.pixels[size_t(y) * d.layout.rowBytes];
+    const uint8_t* bgr;
+    uint8_t alpha = 255;
+    if (d.layout.bits <= 8) {
+        uint32_t bit = x * uint32_t(d.layout.bits);
+        uint32_t index = (row[bit / 8] >> (8 - d.layout.bits - bit % 8)) & ((1u << d.layout.bits) - 1);
+        bgr = &d.header[40 + 4 * index];
+    } else {
+        bgr = row + x * uint32_t(d.layout.bits / 8);
+        if (d.layout.bits == 32)
+            alpha = bgr[3];
     }
-    (void)bitmapBits;
-    return out;
+    return uint32_t(alpha) << 24 | uint32_t(bgr[0]) << 16 | uint32_t(bgr[1]) << 8 | bgr[2];
 }
 
-// Leaves the padding bits of partial bytes at the row ends out of the comparison.
-void ExpectSamePixels(const Bytes& actual, const Bytes& expected, const Decoded& d)
+// Every pixel against libtiff's own reading of the file.  libtiff hands out
+// unassociated alpha multiplied into the colours, so ours are too.
+void ExpectLibtiffPixels(const Bytes& file, const Decoded& d)
 {
-    ASSERT_EQ(actual.size(), expected.size());
-    uint64_t usedBits = uint64_t(d.layout.bits) * uint32_t(d.layout.width);
-    for (int32_t y = 0; y < d.layout.height; ++y)
-        for (uint64_t b = 0; b < (usedBits + 7) / 8; ++b) {
-            uint8_t mask = b < usedBits / 8 ? 0xFF : uint8_t(0xFF << (8 - usedBits % 8));
-            size_t at = size_t(y) * d.layout.rowBytes + b;
-            ASSERT_EQ(actual[at] & mask, expected[at] & mask) << "bitmap row " << y << " byte " << b;
+    uint32_t width = 0, height = 0;
+    std::vector<uint32_t> expected = tifftest::ReadRGBAWithLibtiff(file, &width, &height);
+    ASSERT_FALSE(expected.empty());
+    ASSERT_EQ(int32_t(width), d.layout.width);
+    ASSERT_EQ(int32_t(height), d.layout.height);
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+            uint32_t ours = DecodedABGR(d, x, y);
+            uint32_t alpha = ours >> 24;
+            auto premultiplied = [&](uint32_t v) { return d.layout.bits == 32 ? (v * alpha + 127) / 255 : v; };
+            uint32_t want = expected[size_t(y) * width + x];
+            ASSERT_EQ(premultiplied(ours & 0xFF), TIFFGetR(want)) << "red at " << x << "," << y;
+            ASSERT_EQ(premultiplied(ours >> 8 & 0xFF), TIFFGetG(want)) << "green at " << x << "," << y;
+            ASSERT_EQ(premultiplied(ours >> 16 & 0xFF), TIFFGetB(want)) << "blue at " << x << "," << y;
+            ASSERT_EQ(alpha, TIFFGetA(want)) << "alpha at " << x << "," << y;
         }
 }
 
@@ -154,7 +158,7 @@ TEST(TIFFDecode, DecodesWhatLibtiffWrote)
             EXPECT_EQ(d.header[14], bitmapBits);
             EXPECT_EQ(Get32(d.header, 20), d.layout.pixelBytes);
             EXPECT_EQ(Get32(d.header, 32), uint32_t(d.layout.colours));
-            ExpectSamePixels(d.pixels, ExpectedPixels(c.image, bitmapBits, d.layout.rowBytes), d);
+            ExpectLibtiffPixels(file, d);
             if (c.image.photometric == PHOTOMETRIC_PALETTE) {
                 size_t n = c.image.colorMap.size() / 3;
                 for (size_t i = 0; i < n; ++i) {
@@ -282,6 +286,64 @@ TEST(TIFFDecode, BitmapSizesAreCheckedBeforeAnyAllocation)
     EXPECT_EQ(layout.pixelBytes, 1600000000u);
     f.width = f.tileWidth = f.height = 1000;
     EXPECT_EQ(TIFFImageLayout(f, 100, &layout), 0);                     // small bitmaps always pass
+}
+
+// A little-endian file by hand: a 1 x 1 grey image whose tiles claim to be
+// 0xFFFFFFFF pixels wide, with one strip of the given data after the
+// directory.
+Bytes OneByOneWithHugeTileWidth(const Bytes& strip, uint16_t compression)
+{
+    struct Entry {
+        uint16_t tag, type;
+        uint32_t count, value;
+    };
+    const uint32_t stripAt = 8 + 2 + 9 * 12 + 4;
+    const Entry entries[] = {
+        {256, 4, 1, 1}, {257, 4, 1, 1}, {258, 3, 1, 8}, {259, 3, 1, compression}, {262, 3, 1, 1},
+        {273, 4, 1, stripAt}, {278, 4, 1, 1}, {279, 4, 1, uint32_t(strip.size())}, {322, 4, 1, 0xFFFFFFFF},
+    };
+    Bytes file = {'I', 'I', 42, 0, 8, 0, 0, 0, 9, 0};
+    auto put16 = [&](uint32_t v) { file.insert(file.end(), {uint8_t(v), uint8_t(v >> 8)}); };
+    auto put32 = [&](uint32_t v) { put16(v & 0xFFFF); put16(v >> 16); };
+    for (const Entry& e : entries) {
+        put16(e.tag);
+        put16(e.type);
+        put32(e.count);
+        put32(e.value);
+    }
+    put32(0);
+    file.insert(file.end(), strip.begin(), strip.end());
+    return file;
+}
+
+long PeakKilobytes()
+{
+    rusage usage = {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// The tile width of a file is tied to nothing: a tiny image with absurdly
+// wide tiles and a 64 KB strip decodes without buffers sized from it.
+TEST(TIFFDecode, BuffersAreBoundedByWhatTheImageNeeds)
+{
+    Bytes plain = tifftest::Pattern(64 * 1024, 7);
+    Bytes codes(plain.size() * 3 / 2 + 16);
+    codes.resize(TIFFCompressLZW(plain.data(), plain.size(), codes.data()));
+    ASSERT_GT(codes.size(), 60u * 1024);
+    struct {
+        const char* name;
+        Bytes strip;
+        uint16_t compression;
+    } cases[] = {{"plain", plain, 1}, {"lzw", codes, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        long before = PeakKilobytes();
+        Decoded d = Decode(OneByOneWithHugeTileWidth(c.strip, c.compression));
+        ASSERT_EQ(d.result, 0);
+        EXPECT_EQ(d.pixels[0], plain[0]);
+        EXPECT_LT(PeakKilobytes() - before, 16 * 1024);
+    }
 }
 
 TEST(TIFFDecode, LZWStopsAtBadCodesAndAtTheDestination)

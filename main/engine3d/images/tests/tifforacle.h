@@ -138,6 +138,25 @@ inline Bytes WriteWithLibtiff(const Image& image, bool bigEndian = false, int ex
     return file.data;
 }
 
+// The file's pixels as libtiff itself reads them: one ABGR word per pixel
+// (TIFFGetR and the others take it apart), rows bottom-up like a bitmap's.
+// Empty when libtiff cannot read the file.
+inline std::vector<uint32_t> ReadRGBAWithLibtiff(const Bytes& data, uint32_t* width, uint32_t* height)
+{
+    MemoryFile file{data};
+    TIFF* tif = Open(&file, "r");
+    std::vector<uint32_t> raster;
+    if (!tif)
+        return raster;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, width);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, height);
+    raster.assign(size_t(*width) * *height, 0);
+    if (!TIFFReadRGBAImageOriented(tif, *width, *height, raster.data(), ORIENTATION_BOTLEFT, 0))
+        raster.clear();
+    TIFFClose(tif);
+    return raster;
+}
+
 // Pseudo-random bytes with runs, so that LZW and PackBits both have work.
 inline Bytes Pattern(size_t size, uint32_t seed)
 {
