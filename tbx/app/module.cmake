@@ -12,3 +12,7 @@ if(NOT STONEWYN_NATIVE_CHECK)
         DLLS TBX LINK ${_tbx_app_links} IMPORTS user32 gdi32 advapi32 ole32
         MODULES VNBase)
 endif()
+
+# The floating-point fault repair decodes the faulting instruction with the
+# crash report's decoder.
+list(APPEND TBX_PURE_LIBS vnroot_decoder)

@@ -177,7 +177,10 @@ extern "C" ControlHandle TBXAPI NewControl(void* window, const Rect* boundsRect,
     WNDCLASSA known;
     if (!GetClassInfoA(TbxAppInstance(), cls, &known)) {
         // No "CDEF" class of that number: the Appearance class of the
-        // definition, shaped as a dialog template would shape it.
+        // definition, shaped as a dialog template would shape it.  Kept on
+        // purpose: until the dialog manager registers its "CDEF" classes,
+        // a program's NewControl of an Appearance kind would otherwise get
+        // no control at all.
         char appearance[32];
         snprintf(appearance, sizeof appearance, "AMCDEF%d", procID >> 4);
         if (GetClassInfoA(TbxAppInstance(), appearance, &known)) {
@@ -480,10 +483,12 @@ extern "C" SInt16 TBXAPI FindControl(Point thePoint, void* window, ControlHandle
         GetWindowRect(w, &r);
         if (!IsWindowVisible(w) || !IsWindowEnabled(w) || !PtInRect(&r, p))
             continue;
+        // Tab panes, transparent controls, pictures and icons give way to a
+        // solid control under them in every window, not only in embedding
+        // dialogs: a click meant for a button inside a group is the
+        // button's wherever the group lies.
         if (ClassIs(w, "AMCDEF16TAB"))
             continue;
-        // Transparent controls, pictures and icons give way to a solid
-        // control under them.
         bool seeThrough = (GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_TRANSPARENT) || ClassIs(w, "AMCDEF19") ||
                           ClassIs(w, "AMCDEF20");
         found = c;

@@ -414,6 +414,7 @@ bool RegisterDialogClasses()
     help.lpszClassName = "EmuContextHelpClass";
     if (!RegisterClassA(&help))
         return false;
+    TbxResetSaveUnder();
 
     NONCLIENTMETRICSA metrics = {};
     metrics.cbSize = sizeof metrics;

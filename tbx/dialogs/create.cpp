@@ -7,6 +7,7 @@
 #include "include/events.h"
 #include "include/resources.h"
 #include "include/text.h"
+#include "include/windowmgr.h"
 
 #include "client.h"
 #include "dlgtemplate.h"
@@ -312,6 +313,8 @@ DialogPtr TBXAPI GetNewDialog(SInt16 dialogID, void* dStorage, WindowPtr behind)
         DisposeDialogTextRecord(d);
     if (d->titleItems >> 8)
         SetWindowTextA(w.port.hWnd, title.c_str());  // now that the "#L" item exists
+    if (w.port.portKind == 2)
+        TbxSetFreshFront(true);  // the palette code remaps colours of a window just made
 
     WindowPtr front = reinterpret_cast<WindowPtr>(-1);
     if (FrontWindow() && FrontWindow() != &w.port && behind != front)
@@ -329,6 +332,7 @@ void TBXAPI DisposeDialog(DialogPtr dialog)
     if (!d)
         return;
     if (HWND window = WindowOf(d)) {
+        TbxSetFreshFront(false);
         HideWindow(dialog);
         DestroyWindow(window);
         FreeDialogParts(d);

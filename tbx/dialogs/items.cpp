@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "events/events_internal.h"
 #include "include/emulation.h"
+#include "include/menus.h"
 
 // The item calls of the Dialog Manager.
 
@@ -89,6 +91,23 @@ void TBXAPI SetDialogItem(DialogPtr dialog, SInt16 item, SInt16 itemType, Handle
         MoveItemWindow(window, *box, itemType);
 }
 
+// Hides or shows the items whose controls an embedding control holds, so
+// that a group or tab pane takes its contents with it.
+static void ForEachSubItem(DialogPtr dialog, ControlHandle container, void(TBXAPI* act)(DialogPtr, SInt16))
+{
+    UInt32 features = 0;
+    if (GetControlFeatures(container, &features) != noErr || !(features & kCtlFeatureEmbedding))
+        return;
+    int count = 0;
+    Items(Dialog(dialog), &count);
+    for (int item = 1; item <= count; ++item) {
+        DialogItemEntry* e = Entry(Dialog(dialog), item);
+        ControlHandle sub = e ? ControlOf(*e) : nullptr;
+        if (sub && sub != container && *sub && (**sub).contrlSuper == container)
+            act(dialog, SInt16(item));
+    }
+}
+
 void TBXAPI HideDialogItem(DialogPtr dialog, SInt16 item)
 {
     DialogRecord* d = Dialog(dialog);
@@ -102,6 +121,7 @@ void TBXAPI HideDialogItem(DialogPtr dialog, SInt16 item)
     if (ControlHandle control = ControlOf(*e)) {
         MoveControl(control, box.left, box.top);
         SetControlTabStop(control, false);
+        ForEachSubItem(dialog, control, HideDialogItem);
         return;
     }
     InvalidateItem(d, old, e->type);
@@ -123,6 +143,7 @@ void TBXAPI ShowDialogItem(DialogPtr dialog, SInt16 item)
         MoveControl(control, box.left, box.top);
         (*control)->contrlVis = visible;
         SetControlTabStop(control, true);
+        ForEachSubItem(dialog, control, ShowDialogItem);
     }
     InvalidateItem(d, box, e->type);
 }
@@ -131,7 +152,13 @@ SInt16 TBXAPI FindDialogItem(DialogPtr dialog, Point thePoint)
 {
     int count;
     tbxdlg::DialogItemList* list = Items(Dialog(dialog), &count);
-    return SInt16(tbxdlg::FindItemAt(list, count, thePoint));
+    // While a control holds the mouse events, no other control is hit.
+    const tbxev::EventState& events = tbxev::State();
+    void* held = events.hangState == 1 ? events.hangControl : nullptr;
+    auto eligible = [](const DialogItemEntry& e, void* holder) {
+        return !holder || !tbxdlg::IsControlType(e.type) || e.handle == holder;
+    };
+    return SInt16(tbxdlg::FindItemAt(list, count, thePoint, eligible, held));
 }
 
 int TBXAPI getdialogitemtext(HWND window, char* buffer)

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "include/menus.h"
 #include "include/text.h"
 
 #include "client.h"
@@ -64,6 +65,31 @@ void MatchItemFontToPort(HWND window, DialogRecord* d)
     ReplaceFont(window, made ? made : hLargeFont);
 }
 
+// Appended controls that lie inside an embedding control (a group, a tab
+// pane) become its sub-controls, so that they hide, move and disable with it.
+void EmbedAppendedItems(DialogRecord* d, int container, int oldCount)
+{
+    tbxdlg::DialogItemEntry* anchor = Entry(d, container);
+    ControlHandle embedder = anchor ? ControlOf(*anchor) : nullptr;
+    UInt32 features = 0;
+    if (!embedder || GetControlFeatures(embedder, &features) != noErr || !(features & kCtlFeatureEmbedding))
+        return;
+    Rect area = anchor->box;
+    area.left = SInt16(area.left - 1);
+    area.top = SInt16(area.top - 1);
+    area.right = SInt16(area.right + 1);
+    area.bottom = SInt16(area.bottom + 1);
+    int count = 0;
+    Items(d, &count);
+    for (int item = oldCount + 1; item <= count; ++item) {
+        const tbxdlg::DialogItemEntry* e = Entry(d, item);
+        ControlHandle control = e ? ControlOf(*e) : nullptr;
+        if (control && e->box.left >= area.left && e->box.top >= area.top && e->box.right <= area.right &&
+            e->box.bottom <= area.bottom)
+            EmbedControl(control, embedder);
+    }
+}
+
 }  // namespace
 
 extern "C" {
@@ -110,6 +136,8 @@ void TBXAPI AppendDLOG(DialogPtr dialog, Handle dlog, SInt16 itemNo)
     MemDisposeHandle(&d->items);
     d->items = grown;
     CreateDialogItemWindows(d, oldCount, t);
+    if (itemNo < 0)
+        EmbedAppendedItems(d, -itemNo, oldCount);
 }
 
 void TBXAPI ExcludeSTEXTFromClip(DialogPtr dialog, const RECT* rect)

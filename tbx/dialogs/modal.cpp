@@ -27,10 +27,12 @@ enum : UInt16 { evMouseDown = 1, evKeyDown = 3, evAutoKey = 5, evUpdate = 6, evA
 // loops of the caller (the alerts) end instead of waiting for a button.
 bool quitSeen = false;
 
+// The application draws the window now, told whether the screen under the
+// dialogs is being saved.
 void HandToApplication(WindowPtr window)
 {
     if (auto draw = TbxApplicationInterface()->drawWindowNow)
-        draw(window, 0);
+        draw(window, TbxSaveUnderSaving() ? 1 : 0);
 }
 
 // The emulation's Cut, Copy and Paste command letters, upper case.
@@ -93,6 +95,8 @@ bool ModalEvent(DialogPtr dialog, DialogRecord* d, EventRecord& ev, ModalFilterP
     }
     if (ev.what == evUpdate) {
         WindowPtr target = reinterpret_cast<WindowPtr>(uintptr_t(ev.message));
+        if (target && RepaintFromSavedImage(target))
+            return false;
         if (!Dialog(target)) {
             HandToApplication(target);
             return false;

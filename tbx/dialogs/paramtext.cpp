@@ -1,4 +1,5 @@
 #include "include/dialogs.h"
+#include "include/emulation.h"
 
 #include "paramtext.h"
 
@@ -32,5 +33,8 @@ void TBXAPI paramtext(const char* text0, const char* text1, const char* text2, c
 
 std::string TbxExpandParamText(const char* text)
 {
-    return text ? tbxdlg::ExpandParamText(text, slots) : std::string();
+    if (!text)
+        return std::string();
+    auto lead = [](unsigned char byte) -> bool { return IsDBCSLeadByte(byte) != 0; };
+    return tbxdlg::ExpandParamText(text, slots, TbxDoubleByte() ? tbxdlg::LeadByteTest(lead) : nullptr);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "include/appinterface.h"
+#include "include/controls.h"
 #include "include/emulation.h"
 #include "include/managers.h"
 #include "include/menus.h"
@@ -125,6 +126,35 @@ bool FocusBelongsToSystem()
     return GetWindowPtr(top) != nullptr;
 }
 
+bool HasClass(HWND window, const char* name)
+{
+    char cls[16] = {};
+    return window && GetClassNameA(window, cls, sizeof cls) && lstrcmpiA(cls, name) == 0;
+}
+
+// TBX's own controls that handle their keys themselves (edit fields, lists,
+// tabs, the date picker) get them from Windows instead of the event queue.
+// `key` is a virtual key or, for character messages, the character: Tab,
+// Return and Escape have the same number in both.
+bool ControlTakesKey(WPARAM key)
+{
+    if (!TbxAppearanceRegistered())
+        return false;
+    HWND focus = GetFocus();
+    if (HasClass(focus, "EDIT"))
+        return HasClass(GetParent(focus), "CDEF132");
+    bool tabs = HasClass(focus, "AMCDEF8"), edit = HasClass(focus, "AMCDEF17"), cdef133 = HasClass(focus, "CDEF133");
+    if (!tabs && !edit && !cdef133 && !HasClass(focus, "AMCDEF15") && !HasClass(focus, "AMCDEF22") &&
+        !HasClass(focus, "CDEF134"))
+        return false;
+    bool ctrl = Down(VK_CONTROL), shift = Down(VK_SHIFT);
+    if (key == VK_TAB)
+        return tabs || ctrl || (cdef133 && !shift);
+    if (key == VK_RETURN)
+        return (edit && (GetWindowLongA(focus, GWL_STYLE) & 0x1000)) || cdef133;
+    return key != VK_ESCAPE;
+}
+
 int Convert(WPARAM vk, LPARAM lp, unsigned char out[2])
 {
     BYTE state[256];
@@ -173,7 +203,7 @@ bool IsMenuMnemonic(unsigned char c)
     return false;
 }
 
-bool KeyDown(UINT msg, WPARAM vk, LPARAM lp, void* dialog)
+bool KeyDown(HWND w, UINT msg, WPARAM vk, LPARAM lp, void* dialog)
 {
     EventState& s = State();
     bool system = msg == WM_SYSKEYDOWN;
@@ -186,6 +216,8 @@ bool KeyDown(UINT msg, WPARAM vk, LPARAM lp, void* dialog)
     k.repeat = (lp & (1 << 30)) != 0;
     EventRecord events[2];
     int count = 0;
+    bool hadDeadKey = false;
+    unsigned char chars[2] = {};
     char letter;
     int special = SpecialKey(vk);
     if (ClipboardKey(vk, letter)) {
@@ -203,9 +235,8 @@ bool KeyDown(UINT msg, WPARAM vk, LPARAM lp, void* dialog)
             s.translating = false;
             return true;
         }
-        unsigned char chars[2];
         int n = Convert(vk, lp, chars);
-        bool hadDeadKey = k.deadKeyPending;
+        hadDeadKey = k.deadKeyPending;
         k.deadKeyPending = false;
         if (system && (lp & (1 << 29)) && !dialog && n > 0 && IsMenuMnemonic(chars[0])) {
             s.translating = false;
@@ -237,6 +268,15 @@ bool KeyDown(UINT msg, WPARAM vk, LPARAM lp, void* dialog)
     const TbxAppInterface* app = TbxApplicationInterface();
     if (app->keyFilter && app->keyFilter(&last, dialog, s.onlyUpdate))
         return false;
+    if (ControlTakesKey(vk)) {
+        // Converting the key used up the pending dead key, so Windows would
+        // not compose it again: the control gets the composed characters.
+        if (!hadDeadKey)
+            return !system;
+        for (int i = 0; i < count; ++i)
+            PostMessageA(w, system ? WM_SYSCHAR : WM_CHAR, chars[i], lp);
+        return false;
+    }
     for (int i = 0; i < count; ++i)
         Enqueue(events[i], lp);
     // A key down stays with Windows; its WM_CHAR is swallowed.
@@ -276,10 +316,10 @@ bool TbxTranslateKey(HWND w, UINT msg, WPARAM wp, LPARAM lp, void* dialog)
                 SendMessageA(front, WM_SYSCOMMAND, SC_KEYMENU, '-');
             return false;
         }
-        return KeyDown(msg, wp, lp, dialog);
+        return KeyDown(w, msg, wp, lp, dialog);
     case WM_KEYUP:
     case WM_SYSKEYUP: {
-        if (!FocusBelongsToSystem() || k.altNumpad)
+        if (!FocusBelongsToSystem() || ControlTakesKey(wp) || k.altNumpad)
             return true;
         s.translating = true;
         k.repeat = false;
@@ -290,7 +330,7 @@ bool TbxTranslateKey(HWND w, UINT msg, WPARAM wp, LPARAM lp, void* dialog)
         return true;
     }
     case WM_CHAR:
-        if (!FocusBelongsToSystem())
+        if (!FocusBelongsToSystem() || ControlTakesKey(wp))
             return true;
         if (k.altNumpad) {
             k.altNumpad = false;

@@ -269,3 +269,16 @@ extern "C" int TBXAPI MsgFilter(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     }
     return 0;
 }
+
+bool TbxFrameKeyMenu(WPARAM command, LPARAM lp)
+{
+    EventState& s = State();
+    if (!hFrameWnd)
+        return false;
+    bool pending = s.keyboardMenu;
+    s.keyboardMenu = false;
+    MsgFilter(hFrameWnd, WM_SYSCOMMAND, command, lp);
+    bool made = s.keyboardMenu;
+    s.keyboardMenu = made || pending;
+    return made;
+}

@@ -343,6 +343,8 @@ OSErr TBXAPI HDelete(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name)
         if (RemoveDirectoryA(r.full.c_str()))
             return noErr;
         DWORD e = GetLastError();
+        // A folder that is not empty answers "file busy", the Toolbox's own
+        // code for it, which programs test for, rather than an I/O error.
         return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND ? OSErr(fnfErr)
                : e == ERROR_ACCESS_DENIED || e == ERROR_DIR_NOT_EMPTY ? fBsyErr
                                                                       : ioErr;
@@ -381,35 +383,36 @@ OSErr TBXAPI HRename(SInt16 vRefNum, SInt32 dirID, ConstStr255Param oldName, Con
     if (kind == 2) {
         int slot = EnterDirectory(from.full);
         if (!MoveFileExA(from.full.c_str(), to.c_str(), 0))
-            return GetLastError() == ERROR_ALREADY_EXISTS ? dupFNErr : wrgVolTypErr;
+            return GetLastError() == ERROR_ALREADY_EXISTS ? dupFNErr : fsRnErr;
         RenameDirectorySlot(slot, leaf);
         return noErr;
     }
     if (IsLocked(from.full))
-        return wrgVolTypErr;
+        return fsRnErr;
     std::string oldCompanion = Companion(from.full), newCompanion = Companion(to);
     bool hasCompanion = !oldCompanion.empty() && Exists(oldCompanion);
     if (hasCompanion && (newCompanion.empty() || Exists(newCompanion)))
-        return wrgVolTypErr;  // the companion would replace another file's
+        return fsRnErr;  // the companion would replace another file's
     if (!MoveFileExA(from.full.c_str(), to.c_str(), 0)) {
         DWORD e = GetLastError();
         return e == ERROR_FILE_NOT_FOUND ? OSErr(fnfErr)
                : e == ERROR_ALREADY_EXISTS || e == ERROR_FILE_EXISTS ? dupFNErr
-               : e == ERROR_ACCESS_DENIED ? wrgVolTypErr
+               : e == ERROR_ACCESS_DENIED ? fsRnErr
                                           : ioErr;
     }
     if (hasCompanion && !MoveFileExA(oldCompanion.c_str(), newCompanion.c_str(), 0)) {
         MoveFileExA(to.c_str(), from.full.c_str(), 0);
-        return wrgVolTypErr;
+        return fsRnErr;
     }
     return noErr;
 }
 
-OSErr TBXAPI PBHGetFInfoSync(HParamBlockRec* block)
+// The file information of PBHGetFInfoSync; the callers that take a
+// constant name (HGetFInfo, FSpGetFInfo, the exchange) get theirs back
+// untouched: it may lie in read-only memory, and "sub\X.TXT" must not
+// turn into "X.TXT" under them.
+static OSErr GetFileInfo(HFileParam& pb, bool reportName)
 {
-    if (!block)
-        return paramErr;
-    HFileParam& pb = block->fileParam;
     if (pb.ioFDirIndex > 0)
         return pb.ioResult = fnfErr;
     Resolved r;
@@ -417,9 +420,19 @@ OSErr TBXAPI PBHGetFInfoSync(HParamBlockRec* block)
         return pb.ioResult = bdNamErr;
     ItemInfo info;
     OSErr err = ReadItem(r, info);
-    if (err == noErr)
+    if (err == noErr) {
+        StringPtr keep = pb.ioNamePtr;
+        if (!reportName)
+            pb.ioNamePtr = nullptr;
         FillFileInfo(r, info, pb);
+        pb.ioNamePtr = keep;
+    }
     return pb.ioResult = err;
+}
+
+OSErr TBXAPI PBHGetFInfoSync(HParamBlockRec* block)
+{
+    return block ? GetFileInfo(block->fileParam, true) : OSErr(paramErr);
 }
 
 OSErr TBXAPI HGetFInfo(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, FInfo* finderInfo)
@@ -428,7 +441,7 @@ OSErr TBXAPI HGetFInfo(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, FInf
     pb.fileParam.ioVRefNum = vRefNum;
     pb.fileParam.ioDirID = dirID;
     pb.fileParam.ioNamePtr = const_cast<StringPtr>(name);
-    OSErr err = PBHGetFInfoSync(&pb);
+    OSErr err = GetFileInfo(pb.fileParam, false);
     if (err == noErr && finderInfo)
         *finderInfo = pb.fileParam.ioFlFndrInfo;
     return err;
@@ -632,9 +645,9 @@ extern "C" OSErr TBXAPI FSpExchangeFilesEx(SInt16 vRefNum1, SInt32 dirID1, Const
     pb2.fileParam.ioVRefNum = vRefNum2;
     pb2.fileParam.ioDirID = dirID2;
     pb2.fileParam.ioNamePtr = const_cast<StringPtr>(name2);
-    OSErr err = PBHGetFInfoSync(&pb1);
+    OSErr err = GetFileInfo(pb1.fileParam, false);
     if (err == noErr)
-        err = PBHGetFInfoSync(&pb2);
+        err = GetFileInfo(pb2.fileParam, false);
     if (err != noErr)
         return err;
     Resolved r1, r2;
@@ -648,6 +661,11 @@ extern "C" OSErr TBXAPI FSpExchangeFilesEx(SInt16 vRefNum1, SInt32 dirID1, Const
     std::string temp = FreeTempName(r1.dir);
     if (temp.empty() || c1.empty() != c2.empty())
         return ioErr;
+    // The resource companions change places with their files: a file's
+    // resources describe its content, and left behind they would be paired
+    // with the other file's.  A failed step is rolled back, so that both
+    // files keep their own content, and reported as one I/O error (-36)
+    // or, for a lock, -54, before anything moved.
     Journal j;
     bool ok = Swap(j, r1.full, r2.full, temp) && (c1.empty() || Swap(j, c1, c2, Companion(temp)));
     if (!ok) {

@@ -341,6 +341,10 @@ void DisposeFileSystem()
     g = State();
 }
 
+// The descriptor is a Win32 file handle, not a run-time library descriptor:
+// the programs here are built on the C library of the host, whose
+// descriptors TBX's Win32 file calls cannot read, so a program registers
+// the handle it opened with CreateFile.
 extern "C" SInt16 TBXAPI AllocRefnum(SInt16 dirID, const char* name, SInt32 descriptor, SInt8 permission)
 {
     EnsureFileSystem();

@@ -24,6 +24,23 @@ bool DriveExists(const std::string& root)
     return GetDiskFreeSpaceExA(root.c_str(), &free, nullptr, nullptr) != 0;
 }
 
+// Indexed volumes count from the first fixed drive (C: when none is), so
+// that floppy drives before it are not offered; noted once per run.
+char FirstFixedDrive()
+{
+    static char first = 0;
+    if (!first) {
+        first = 'C';
+        for (char d = 'A'; d <= 'Z'; ++d) {
+            if (GetDriveTypeA((std::string(1, d) + ":\\").c_str()) == DRIVE_FIXED) {
+                first = d;
+                break;
+            }
+        }
+    }
+    return first;
+}
+
 }  // namespace
 
 extern "C" {
@@ -91,7 +108,7 @@ OSErr TBXAPI PBHGetVInfoSync(HParamBlockRec* block)
     UINT old = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     if (pb.ioVolIndex > 0) {
         int seen = 0;
-        for (char d = 'A'; d <= 'Z' && root.empty(); ++d) {
+        for (char d = FirstFixedDrive(); d <= 'Z' && root.empty(); ++d) {
             std::string r = std::string(1, d) + ":\\";
             if (DriveExists(r) && ++seen == pb.ioVolIndex)
                 root = r;

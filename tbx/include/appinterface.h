@@ -16,6 +16,7 @@ typedef Boolean(TBXAPI* PaletteWindowProcPtr)(void* window, void* colourWindow);
 typedef void(TBXAPI* DrawWindowNowProcPtr)(void* window, SInt16 savedScreen);
 typedef void(TBXAPI* LiveResizeProcPtr)(void* window);
 typedef void(TBXAPI* MaxTrackProcPtr)(void* window, MINMAXINFO* info);
+// widthHeight points to two values, width then height.
 typedef Boolean(TBXAPI* ZoomSizeProcPtr)(void* window, SInt32* widthHeight);
 typedef void(TBXAPI* ActivationProcPtr)(SInt16 code);
 typedef void(TBXAPI* MenuHelpProcPtr)(SInt16 kind, SInt16 menuId, SInt16 item, char* text);

@@ -70,6 +70,9 @@ void TbxQueueHighLevel(OSType eventClass, OSType eventId);
 void TbxRecordHitTest(HWND window, LPARAM screenPoint, LRESULT code);
 void TbxReadPrimaryButton();
 bool TbxKeyboardMenuFlag(bool clear);
+// The menu key of another window (an edit field's SC_KEYMENU) handed to the
+// frame's event filter: true when it became a menu-bar event.
+bool TbxFrameKeyMenu(WPARAM command, LPARAM lParam);
 HANDLE TbxCurrentEventWindow(SInt32* frameAction);
 // Text input from edit controls (double-byte systems only): 0 when refused.
 int TbxTextInputChar(UInt16 character);

@@ -29,7 +29,7 @@ constexpr OSErr fBsyErr = -47;
 constexpr OSErr dupFNErr = -48;
 constexpr OSErr rfNumErr = -51;
 constexpr OSErr permErr = -54;
-constexpr OSErr wrgVolTypErr = -59;  // the rename error
+constexpr OSErr fsRnErr = -59;  // the rename error
 
 // Permissions of HOpen.
 enum : SInt8 { fsCurPerm = 0, fsRdPerm = 1, fsWrPerm = 2, fsRdWrPerm = 3 };

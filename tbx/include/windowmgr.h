@@ -218,6 +218,9 @@ bool PlaceSizeGrip(WindowPtr window);
 bool TbxSaveUnderMoving();
 bool TbxSaveUnderSizeMove();
 int TbxSaveUnderDepth();
+bool TbxSaveUnderSaving();  // the save switch
+// An empty stack with saving on, as every run starts.
+void TbxResetSaveUnder();
 // The static text item class: the control's text with the ParamText marks
 // substituted (its length), and the rectangle (client coordinates) that
 // text covers when drawn with word breaks.

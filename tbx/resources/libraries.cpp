@@ -1,5 +1,7 @@
 #include "resourcemanager.h"
 
+#include <algorithm>
+
 #include "include/emulation.h"
 
 using namespace tbxres;
@@ -127,6 +129,7 @@ HMENU TBXAPI LoadResMenu(const char* name) { return LoadLibraryMenu(nullptr, nam
 Boolean TBXAPI GetModuleResource(HMODULE module, const char* name, const char* type, UInt32 flags, Handle handle,
                                  Handle* outHandle, SInt32* size)
 {
+    const SInt32 asked = size ? *size : 0;  // with flag 0x10: the most to copy
     if (size)
         *size = 0;
     HRSRC found = FindLibraryResource(&module, name, type);
@@ -152,10 +155,12 @@ Boolean TBXAPI GetModuleResource(HMODULE module, const char* name, const char* t
         return false;
     }
     if (flags & 0x10) {
+        // The caller's size is the most that is copied; its block bounds
+        // it too, so that a size larger than the block writes nothing past it.
         SInt32 room = handle && *handle ? MemHandleSize(handle) : 0;
-        if (room < 1)
+        if (room < 1 || asked < 1)
             return false;
-        SInt32 n = SInt32(length) < room ? SInt32(length) : room;
+        SInt32 n = std::min({SInt32(length), asked, room});
         memcpy(*handle, data, size_t(n));
         if (size)
             *size = n;

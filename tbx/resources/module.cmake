@@ -18,5 +18,5 @@ sw_add_dll(TbxResTestModule SPEC "${tbxres_tests}/data/TbxResTestModule.spec"
     SOURCES "${tbxres_tests}/data/restest.cpp" RC "${tbxres_tests}/data/restest.rc")
 if(TARGET vnclient)
     sw_add_test(tbx_resources_chain LABEL TBX SOURCES "${tbxres_tests}/resourcechain_tests.cpp"
-        DLLS TBX LINK vnclient tbxresformat IMPORTS user32 MODULES TbxResTestModule VNBase)
+        RC "${tbxres_tests}/resourcechain_tests.rc" DLLS TBX LINK vnclient tbxresformat IMPORTS user32 MODULES TbxResTestModule VNBase)
 endif()

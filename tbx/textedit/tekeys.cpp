@@ -134,6 +134,7 @@ LRESULT TEOnKeyDown(HWND window, TEWindowData* data, WPARAM key, LPARAM flags) {
     case VK_DELETE:
         if (r->selStart == r->selEnd && caret < r->teLength && line != r->nLines)
             data->deleteCount = ctrl ? 0 : tel::CaretNext(text, caret, CodePage()) - caret;
+        data->flags &= ~UInt32(kTELineEndAffinity);  // a key without a move
         // The deletion itself comes back through the program's TEKey.
         SendMessageA(window, WM_CHAR, 8, 0);
         return 0;

@@ -252,6 +252,8 @@ LRESULT CALLBACK TeWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     case WM_SETTEXT:
         return SetText(w, data, reinterpret_cast<const char*>(lp));
     case WM_GETTEXT:
+        // The count without the zero byte, as GetWindowText and every other
+        // Win32 caller of an edit control expects.
         return GetText(data, wp, reinterpret_cast<char*>(lp));
     case WM_GETTEXTLENGTH:
         return (*data->record)->teLength;
@@ -317,6 +319,8 @@ LRESULT CALLBACK TeWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         TeCopyToClipboard(w);
         return 0;
     case WM_CUT:
+        // A text that could not reach the clipboard is not deleted: it
+        // would be lost.
         if (TeCopyToClipboard(w))
             TEReplace(w, data, -1, -1, "", 0, kTEReplaceRedraw);
         return 0;
@@ -366,10 +370,11 @@ LRESULT CALLBACK TeWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         data->typingRun = 0;
         return DefWindowProcA(w, msg, wp, lp);
     case WM_SYSCOMMAND:
-        if ((wp & 0xFFF0) == SC_KEYMENU && !InDialogPort(w) && hFrameWnd) {
-            SendMessageA(hFrameWnd, WM_SYSCOMMAND, wp, lp);
+        // The menu key opens the Toolbox menu bar through the event queue,
+        // not Windows' menu loop; what the queue does not take (Alt with a
+        // mnemonic) is left to the system.
+        if ((wp & 0xFFF0) == SC_KEYMENU && !InDialogPort(w) && TbxFrameKeyMenu(wp, lp))
             return 0;
-        }
         return TECallEditProc(w, msg, wp, lp);
     case WM_NCHITTEST: {
         LRESULT hit = TECallEditProc(w, msg, wp, lp);

@@ -28,6 +28,14 @@ int PointY(LPARAM lp)
     return SInt16(HIWORD(lp));
 }
 
+// The application redraws while the border is dragged only when Windows
+// shows the whole window during the drag; an outline drag sizes it once.
+bool FullWindowDragging()
+{
+    BOOL full = FALSE;
+    return SystemParametersInfoA(SPI_GETDRAGFULLWINDOWS, 0, &full, 0) && full;
+}
+
 }  // namespace
 
 HWND TbxPendingCommandWindow()
@@ -447,7 +455,7 @@ bool GeneralMessage(HWND w, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result)
         if ((pos->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) || !(pos->flags & SWP_NOMOVE) ||
             !(pos->flags & SWP_NOSIZE) || !(pos->flags & SWP_NOZORDER))
             CalcVisBehind(AsPtr(record), record->strucRgn);
-        if (State().growTracking && !(pos->flags & SWP_NOSIZE))
+        if (State().growTracking && !(pos->flags & SWP_NOSIZE) && FullWindowDragging())
             if (LiveResizeProcPtr live = TbxApplicationInterface()->liveResize)
                 live(AsPtr(record));
         return true;

@@ -350,23 +350,8 @@ void DialogOpens(HWND window)
     ++s.depth;
 }
 
-void DialogCloses(HWND window)
+void CalcVisBehindClosed(const RECT& closed)
 {
-    SaveUnder& s = S();
-    // Only the top dialog pops: a dialog that is not on the stack (never
-    // tracked, or already closed) leaves it as it is.
-    if (s.depth == 0 || s.stack[s.depth - 1].window != window)
-        return;
-    RECT closed = s.top;
-    if (s.saving) {
-        if (RestoreUnderRect(&s.top, nullptr, s.depth))
-            ValidateApplicationWindows(window, 0);
-        RepaintPendingUnder(window, s.stack[s.depth - 1].pending);
-    }
-    --s.depth;
-    FreeEntry(s.stack[s.depth]);
-    if (s.saving && s.depth > 0)
-        GetWindowRect(s.stack[s.depth - 1].window, &s.top);
     if (WindowPtr front = FrontWindow()) {
         RgnHandle rgn = NewRgn();
         if (rgn) {
@@ -377,6 +362,60 @@ void DialogCloses(HWND window)
             DisposeRgn(rgn);
         }
     }
+}
+
+// A dialog below the top one closes first: its entry leaves the stack and
+// the ones above move down, so that the depth still comes back to 0 when
+// the last dialog closes.  The image of the entry above showed the closed
+// dialog's area: it is dropped, and the dialog above takes over the
+// image under the closed one.  The area the closed dialog uncovers is
+// painted as usual.
+void DialogBelowTopCloses(HWND window, int index)
+{
+    SaveUnder& s = S();
+    RECT closed = {};
+    GetWindowRect(window, &closed);
+    Entry& gone = s.stack[index];
+    Entry& above = s.stack[index + 1];
+    if (above.image)
+        DeleteObject(above.image);
+    above.image = gone.image;
+    if (above.pending && gone.pending)
+        CombineRgn(above.pending, above.pending, gone.pending, RGN_OR);
+    if (gone.pending)
+        DeleteObject(gone.pending);
+    for (int k = index; k < s.depth - 1; ++k)
+        s.stack[k] = s.stack[k + 1];
+    --s.depth;
+    s.stack[s.depth] = Entry();
+    CalcVisBehindClosed(closed);
+}
+
+void DialogCloses(HWND window)
+{
+    SaveUnder& s = S();
+    // A dialog that is not on the stack (never tracked, or already closed)
+    // leaves it as it is.
+    int index = s.depth - 1;
+    while (index >= 0 && s.stack[index].window != window)
+        --index;
+    if (index < 0)
+        return;
+    if (index < s.depth - 1) {
+        DialogBelowTopCloses(window, index);
+        return;
+    }
+    RECT closed = s.top;
+    if (s.saving) {
+        if (RestoreUnderRect(&s.top, nullptr, s.depth))
+            ValidateApplicationWindows(window, 0);
+        RepaintPendingUnder(window, s.stack[s.depth - 1].pending);
+    }
+    --s.depth;
+    FreeEntry(s.stack[s.depth]);
+    if (s.saving && s.depth > 0)
+        GetWindowRect(s.stack[s.depth - 1].window, &s.top);
+    CalcVisBehindClosed(closed);
     s.stack[s.depth].window = nullptr;
     if (s.depth == 0) {
         sysDlgOpen = 0;
@@ -561,4 +600,22 @@ bool TbxSaveUnderSizeMove()
 int TbxSaveUnderDepth()
 {
     return S().depth;
+}
+
+bool TbxSaveUnderSaving()
+{
+    return S().saving;
+}
+
+void TbxResetSaveUnder()
+{
+    SaveUnder& s = S();
+    for (Entry& e : s.stack) {
+        FreeEntry(e);
+        e.window = nullptr;
+    }
+    s.depth = 0;
+    s.moving = s.sizeMove = false;
+    s.saving = true;
+    sysDlgOpen = 0;
 }

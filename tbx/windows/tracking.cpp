@@ -171,10 +171,10 @@ extern "C" void TBXAPI ZoomWindow(WindowPtr window, SInt16 partCode, Boolean fro
         if (IsZoomed(h) || IsIconic(h))
             DefWindowProcA(h, WM_SYSCOMMAND, SC_RESTORE, 0);
     } else if (partCode == inZoomOut) {
-        SInt32 size = 0;
+        SInt32 size[2] = {0, 0};
         ZoomSizeProcPtr zoom = TbxApplicationInterface()->zoomSize;
-        if (zoom && zoom(window, &size)) {
-            int width = SInt16(size >> 16), height = SInt16(size & 0xFFFF);
+        if (zoom && zoom(window, size)) {
+            int width = size[0], height = size[1];
             if (IsIconic(h))
                 DefWindowProcA(h, WM_SYSCOMMAND, SC_RESTORE, 0);
             RECT outer;
@@ -407,9 +407,9 @@ extern "C" void TBXAPI SetMaximizeBoxState(WindowPtr window)
     if (hFrameWnd)
         GetWindowRect(hFrameWnd, &frame);
     bool box = frame.right - frame.left >= 400 && frame.bottom - frame.top >= 300;
-    SInt32 size = 0;
+    SInt32 size[2] = {0, 0};
     ZoomSizeProcPtr zoom = TbxApplicationInterface()->zoomSize;
-    if (box && zoom && zoom(window, &size) && SInt16(size >> 16) == width && SInt16(size & 0xFFFF) == height)
+    if (box && zoom && zoom(window, size) && size[0] == width && size[1] == height)
         box = false;
     LONG style = GetWindowLongA(h, GWL_STYLE);
     LONG wanted = box ? style | WS_MAXIMIZEBOX | WS_MINIMIZEBOX : style & ~WS_MAXIMIZEBOX;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -341,6 +342,63 @@ TEST_F(Emulation, OnlyTheLastSuspendOrResumeIsKeptAndARepeatedResumeIsSwallowed)
     EXPECT_FALSE(GetNEvFromQ(0x8000, &e, 1));  // a suspend while inactive
 }
 
+bool g_passedOn = false;
+
+LONG CALLBACK RepairFilter(EXCEPTION_POINTERS* pointers)
+{
+    return FPUExceptionFilter(pointers->ExceptionRecord->ExceptionCode, pointers);
+}
+
+// The next handler: notes the fault and lets the instruction run again
+// with every exception masked.
+LONG CALLBACK NextHandler(EXCEPTION_POINTERS* pointers)
+{
+    DWORD code = pointers->ExceptionRecord->ExceptionCode;
+    if (code != 0xC000008E && code != 0xC00002B4 && code != 0xC00002B5)
+        return EXCEPTION_CONTINUE_SEARCH;
+    g_passedOn = true;
+    pointers->ContextRecord->MxCsr = pointers->ContextRecord->FltSave.MxCsr = 0x1F80;
+    return EXCEPTION_CONTINUE_EXECUTION;
+}
+
+// With "FloatExceptionsEnabled" a division by zero faults; the programs'
+// filter lets it go on with the substitute, or, with "FloatVerifyEnabled",
+// hands it on to the next handler.
+double DivideByZeroUnderTheFilter(bool& passedOn)
+{
+    g_passedOn = false;
+    PVOID filter = AddVectoredExceptionHandler(1, RepairFilter);
+    PVOID next = AddVectoredExceptionHandler(0, NextHandler);
+    volatile double one = 1.0, zero = 0.0;
+    double result = one / zero;
+    RemoveVectoredExceptionHandler(filter);
+    RemoveVectoredExceptionHandler(next);
+    InitFPU(0);
+    passedOn = g_passedOn;
+    return result;
+}
+
+TEST_F(Emulation, FloatDivisionByZeroGoesOnWithTheSubstitute)
+{
+    SetDword("Software\\Carvelline\\TbxProbe\\Technical Support", "FloatExceptionsEnabled", 1);
+    SInt32 result;
+    ASSERT_TRUE(Start("", result)) << result;
+    bool passedOn = true;
+    EXPECT_EQ(DivideByZeroUnderTheFilter(passedOn), 1.0e30);
+    EXPECT_FALSE(passedOn);
+}
+
+TEST_F(Emulation, FloatDivisionByZeroReachesTheNextHandlerWhenVerifying)
+{
+    SetDword("Software\\Carvelline\\TbxProbe\\Technical Support", "FloatExceptionsEnabled", 1);
+    SetDword("Software\\Carvelline\\TbxProbe\\Technical Support", "FloatVerifyEnabled", 1);
+    SInt32 result;
+    ASSERT_TRUE(Start("", result)) << result;
+    bool passedOn = false;
+    EXPECT_GT(DivideByZeroUnderTheFilter(passedOn), 1e300);  // computed again with the fault masked
+    EXPECT_TRUE(passedOn);
+}
+
 TEST_F(Emulation, FrameClicksAreDroppedAndWindowFrameActionsReachTheProgram)
 {
     SInt32 result;
@@ -366,18 +424,99 @@ TEST_F(Emulation, FrameClicksAreDroppedAndWindowFrameActionsReachTheProgram)
     DestroyWindow(doc);
 }
 
+uint16_t X87ControlWord()
+{
+    uint16_t cw;
+    __asm__ volatile("fnstcw %0" : "=m"(cw));
+    return cw;
+}
+
+uint32_t Mxcsr()
+{
+    uint32_t mxcsr;
+    __asm__ volatile("stmxcsr %0" : "=m"(mxcsr));
+    return mxcsr;
+}
+
 TEST(TbxExports, FloatingPointUnitKeepsItsMasksWithoutInitFPU)
 {
+    // A program's own masks, unlike the unit's defaults: the denormal
+    // operand exception unmasked in both units (no denormals occur here).
+    uint16_t cw = uint16_t(X87ControlWord() & ~0x02);
+    __asm__ volatile("fldcw %0" : : "m"(cw));
+    uint32_t mxcsr = Mxcsr() & ~0x100u;
+    __asm__ volatile("ldmxcsr %0" : : "m"(mxcsr));
     ReinitFPU();  // before any InitFPU: the masks stay as they are
+    EXPECT_EQ(X87ControlWord() & 0x3F, cw & 0x3F);
+    EXPECT_EQ(Mxcsr() & 0x1F80, mxcsr & 0x1F80);
     EXPECT_EQ(FPUStateChanged(), 0);
-    volatile double zero = 0.0;
-    EXPECT_GT(1.0 / zero, 1e300);  // masked: no fault
     UInt32 unmasked = InitFPU(1);
     EXPECT_EQ(unmasked & 0x1C, 0u);  // invalid, zero divide and overflow unmasked
     UInt32 masked = InitFPU(0);
     EXPECT_EQ(masked & 0x1F, 0x1Fu);
     EXPECT_EQ(FPUStateChanged(), 0);
     EXPECT_EQ(FPUExceptionFilter(0xC0000005, nullptr), 0);  // not a floating-point code
+}
+
+// A fault of a scalar SSE instruction, at a context made for it: the
+// destination gets the substitute and execution goes on after it.
+TEST(TbxExports, FloatingPointFaultsGetTheSubstituteResult)
+{
+    const DWORD policy = 0x1900;  // invalid, zero divide and overflow unmasked
+    const double big = 1.0e30;
+    const float bigSingle = 1.0e30f;
+    uint64_t bigBits = 0, bigSingleBits = 0;
+    std::memcpy(&bigBits, &big, 8);
+    std::memcpy(&bigSingleBits, &bigSingle, 4);
+    enum Place { kXmm, kXmmSingle, kGeneral };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> code;
+        DWORD code32;
+        DWORD mxcsr;
+        Place place;
+        int reg;
+        uint64_t expected;
+        int answer;
+    } cases[] = {
+        {"divsd xmm0,xmm1", {0xF2, 0x0F, 0x5E, 0xC1}, 0xC00002B5, policy | 0x04, kXmm, 0, bigBits, -1},
+        {"divss xmm9,[rbx+8]", {0xF3, 0x44, 0x0F, 0x5E, 0x4B, 0x08}, 0xC000008E, policy | 0x04, kXmmSingle, 9,
+         bigSingleBits, -1},
+        {"mulsd xmm2,xmm3 overflow", {0xF2, 0x0F, 0x59, 0xD3}, 0xC00002B5, policy | 0x28, kXmm, 2, bigBits, -1},
+        {"sqrtsd xmm4,xmm4 invalid", {0xF2, 0x0F, 0x51, 0xE4}, 0xC00002B5, policy | 0x01, kXmm, 4, 0, -1},
+        {"cvttsd2si r9,xmm0 invalid", {0xF2, 0x4C, 0x0F, 0x2C, 0xC8}, 0xC00002B5, policy | 0x01, kGeneral, 9, 0, -1},
+        {"cvttsd2si eax,xmm0 invalid", {0xF2, 0x0F, 0x2C, 0xC0}, 0xC00002B5, policy | 0x01, kGeneral, 0, 0, -1},
+        {"divpd: several results", {0x66, 0x0F, 0x5E, 0xC1}, 0xC00002B5, policy | 0x04, kXmm, 0, 0, 0},
+        {"inexact alone", {0xF2, 0x0F, 0x5E, 0xC1}, 0xC00002B5, (policy & ~0x1000) | 0x20, kXmm, 0, 0, 0},
+        {"not a floating-point code", {0xF2, 0x0F, 0x5E, 0xC1}, 0xC0000005, policy | 0x04, kXmm, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        CONTEXT context = {};
+        context.ContextFlags = CONTEXT_FULL;
+        context.Rip = reinterpret_cast<DWORD64>(c.code.data());
+        context.MxCsr = context.FltSave.MxCsr = c.mxcsr;
+        context.Rax = context.R9 = ~0ull;
+        std::memset(context.FltSave.XmmRegisters, 0xEE, sizeof context.FltSave.XmmRegisters);
+        EXCEPTION_RECORD record = {};
+        record.ExceptionCode = c.code32;
+        EXCEPTION_POINTERS pointers = {&record, &context};
+        ASSERT_EQ(FPUExceptionFilter(c.code32, &pointers), c.answer) << c.what;
+        if (c.answer == 0) {
+            EXPECT_EQ(context.Rip, reinterpret_cast<DWORD64>(c.code.data())) << c.what;
+            continue;
+        }
+        EXPECT_EQ(context.Rip, reinterpret_cast<DWORD64>(c.code.data() + c.code.size())) << c.what;
+        EXPECT_EQ(context.MxCsr & 0x3F, 0u) << c.what;
+        uint64_t got = 0;
+        if (c.place == kGeneral)
+            got = c.reg == 0 ? context.Rax : context.R9;
+        else
+            std::memcpy(&got, &context.FltSave.XmmRegisters[c.reg], c.place == kXmm ? 8 : 4);
+        EXPECT_EQ(got, c.expected) << c.what;
+        if (c.place == kXmmSingle) {  // the rest of the register stays
+            EXPECT_EQ(reinterpret_cast<const uint8_t*>(&context.FltSave.XmmRegisters[c.reg])[4], 0xEE) << c.what;
+        }
+    }
 }
 
 TEST(TbxExports, VersionCheckReadsTbxsOwnFile)

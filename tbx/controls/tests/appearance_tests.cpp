@@ -507,6 +507,40 @@ TEST_F(AppearanceControls, EditKeyFilterKeepsLettersOutButNotCtrlKeys)
     InstallControlFilterProc(272, nullptr);
 }
 
+// Keys typed into a focused edit field reach the field through Windows and
+// make no Toolbox key events; Escape is the program's.
+TEST_F(AppearanceControls, KeysGoToAFocusedEditFieldNotToTheEventQueue)
+{
+    ControlHandle edit = MakeClass("AMCDEF17", 0, 272, {10, 10, 34, 200});
+    ASSERT_NE(edit, nullptr);
+    HWND w = (*edit)->contrlHwnd;
+    SetFocus(w);
+    ASSERT_EQ(GetFocus(), w);
+    const UInt16 keys = (1 << keyDown) | (1 << keyUp) | (1 << autoKey);
+    EventRecord e;
+    while (WaitNextEvent(keys, &e, 0, nullptr) && e.what != nullEvent) {
+    }
+    struct Case {
+        WPARAM vk;
+        bool queued;
+    } cases[] = {{'A', false}, {VK_LEFT, false}, {'B', false}, {VK_ESCAPE, true}};
+    for (const Case& c : cases) {
+        LPARAM scan = MapVirtualKeyA(static_cast<UINT>(c.vk), 0) << 16;
+        PostMessageA(w, WM_KEYDOWN, c.vk, 1 | scan);
+        PostMessageA(w, WM_KEYUP, c.vk, 1 | scan | 0xC0000000);
+        bool queued = false;
+        for (int i = 0; i < 5; ++i)
+            if (WaitNextEvent(keys, &e, 0, nullptr) && e.what == keyDown)
+                queued = true;
+        char name[32] = {};
+        GetClassNameA(GetFocus(), name, sizeof name);
+        EXPECT_EQ(queued, c.queued) << c.vk << name;
+    }
+    char text[16] = {};
+    GetWindowTextA(w, text, sizeof text);
+    EXPECT_STREQ(text, "ba");  // the left arrow moved the caret between the letters
+}
+
 TEST_F(AppearanceControls, ButtonBestRectAndContent)
 {
     ControlHandle button = MakeClass("AMCDEF23", 0, 368, {10, 10, 34, 120}, 0, 0, 0, "Apply");

@@ -20,12 +20,15 @@ void SetParamSlotsText(ParamSlots& slots, const char* const texts[4])
     }
 }
 
-std::string ExpandParamText(const std::string& text, const ParamSlots& slots)
+std::string ExpandParamText(const std::string& text, const ParamSlots& slots, LeadByteTest isLead)
 {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '^' && i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '3') {
+        if (isLead && isLead(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) {
+            out += text.substr(i, 2);
+            ++i;
+        } else if (text[i] == '^' && i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '3') {
             out += slots[size_t(text[i + 1] - '0')];
             ++i;
         } else {

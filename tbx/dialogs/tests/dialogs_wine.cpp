@@ -293,6 +293,58 @@ TEST_F(Dialogs, ModalDialogAnswersTypingReturnEscapeAndMoving)
     }
 }
 
+std::vector<SInt16> g_drawNow;
+// The application paints the window it is asked to draw.
+void TBXAPI PaintNow(void* window, SInt16 savedScreen)
+{
+    g_drawNow.push_back(savedScreen);
+    ValidateUpdateRect(window, nullptr, 1);
+}
+
+// While a modal dialog runs, an update of a window behind it is painted from
+// the screen saved when the dialog opened; a window whose update was still
+// pending then is drawn by the application, told that the screen is saved.
+TEST_F(Dialogs, ModalDialogRepaintsFromTheSavedScreenOrAsksTheApplication)
+{
+    SetApplicationInterface(nullptr, nullptr, nullptr, nullptr, nullptr, PaintNow, nullptr, nullptr, nullptr,
+                            nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                            nullptr, nullptr, nullptr);
+    struct Case {
+        bool pendingAtOpen;
+        std::vector<SInt16> calls;  // the pending update, then the one made during the loop
+    } cases[] = {{false, {}}, {true, {1, 1}}};
+    for (const Case& c : cases) {
+        Rect bounds = {60, 60, 200, 300};
+        WindowPtr doc = newcwindow(nullptr, &bounds, "doc", 1, 0, reinterpret_cast<WindowPtr>(-1), 1, 0);
+        ASSERT_NE(doc, nullptr);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+        ValidateUpdateRect(doc, nullptr, 1);
+        if (c.pendingAtOpen)
+            InvalidateUpdateRect(doc, nullptr, 2, 0);
+        DialogPtr dialog = GetNewDialog(130, nullptr, reinterpret_cast<WindowPtr>(-1));
+        ASSERT_NE(dialog, nullptr);
+        MShowWindow(dialog);
+        g_drawNow.clear();
+        swtest::LoopDriver drive;
+        drive.Call([doc] { InvalidateUpdateRect(doc, nullptr, 2, 0); }).Wait(300).Click(Item(dialog, 1));
+        drive.Wait(3000).Call([] { PostQuitMessage(0); });  // a broken loop still ends
+        drive.Start();
+        SInt16 hit = 0;
+        for (int i = 0; i < 20 && hit != 1; ++i)
+            ModalDialog(nullptr, &hit);
+        drive.Stop();
+        EXPECT_EQ(hit, 1) << c.pendingAtOpen;
+        EXPECT_EQ(g_drawNow, c.calls) << c.pendingAtOpen;
+        DisposeDialog(dialog);
+        DisposeWindow(doc);
+    }
+    SetApplicationInterface(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                            nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                            nullptr, nullptr, nullptr);
+}
+
 TEST_F(Dialogs, ModalDialogWithoutModalDialogReturnsAtOnce)
 {
     SInt16 hit = -1;
@@ -485,6 +537,71 @@ TEST_F(Dialogs, AppendDlogAddsItemsAfterTheOldOnes)
         EXPECT_EQ(Peek(dialog)->aDefItem, 1);
         DisposeDialog(dialog);
     }
+}
+
+TEST_F(Dialogs, AppendDlogEmbedsTheItemsThatLieInsideTheContainer)
+{
+    ASSERT_EQ(RegisterAppearanceClient(), 0);
+    DialogPtr dialog = GetNewDialog(134, nullptr, reinterpret_cast<WindowPtr>(-1));
+    ASSERT_NE(dialog, nullptr);
+    Handle dlog = GetResource(FourCC("DLOG"), 135);
+    ASSERT_NE(dlog, nullptr);
+    AppendDLOG(dialog, dlog, -1);
+    ASSERT_EQ(CountDITL(dialog), 4);
+    SInt16 type;
+    Handle group, inside, outside;
+    Rect box;
+    GetDialogItem(dialog, 1, &type, &group, &box);
+    GetDialogItem(dialog, 3, &type, &inside, &box);
+    EXPECT_EQ(box.left, 30);  // moved by the group's corner
+    GetDialogItem(dialog, 4, &type, &outside, &box);
+    ASSERT_NE(inside, nullptr);
+    ASSERT_NE(outside, nullptr);
+    EXPECT_EQ((**reinterpret_cast<ControlHandle>(inside)).contrlSuper, reinterpret_cast<ControlHandle>(group));
+    EXPECT_EQ((**reinterpret_cast<ControlHandle>(outside)).contrlSuper, nullptr);
+    HideControl(reinterpret_cast<ControlHandle>(group));
+    EXPECT_FALSE(GetWindowLongA(Item(dialog, 3), GWL_STYLE) & WS_VISIBLE);  // hides with its container
+    EXPECT_TRUE(GetWindowLongA(Item(dialog, 4), GWL_STYLE) & WS_VISIBLE);
+    ShowControl(reinterpret_cast<ControlHandle>(group));
+
+    // Hiding and showing the container's item takes its sub-controls' items along.
+    auto left = [&](SInt16 item) {
+        SInt16 t;
+        Handle h;
+        Rect r;
+        GetDialogItem(dialog, item, &t, &h, &r);
+        return r.left;
+    };
+    HideDialogItem(dialog, 1);
+    EXPECT_GE(left(3), 8192);
+    EXPECT_LT(left(4), 8192);
+    ShowDialogItem(dialog, 1);
+    EXPECT_EQ(left(3), 30);
+    DisposeDialog(dialog);
+    UnregisterAppearanceClient();
+}
+
+// While a control holds the mouse events, FindDialogItem finds no other
+// control; items that are no controls are found as usual.
+TEST_F(Dialogs, FindDialogItemKeepsToTheControlHoldingTheMouse)
+{
+    DialogPtr dialog = GetNewDialog(128, nullptr, reinterpret_cast<WindowPtr>(-1));
+    ASSERT_NE(dialog, nullptr);
+    SInt16 type;
+    Handle ok, other;
+    Rect okBox, cancelBox, textBox;
+    GetDialogItem(dialog, 1, &type, &ok, &okBox);
+    GetDialogItem(dialog, 2, &type, &other, &cancelBox);
+    GetDialogItem(dialog, 3, &type, &other, &textBox);
+    auto centre = [](const Rect& r) { return Point{SInt16((r.top + r.bottom) / 2), SInt16((r.left + r.right) / 2)}; };
+    EXPECT_EQ(FindDialogItem(dialog, centre(cancelBox)), 1);
+    HangupEventsEx(1, ok);
+    EXPECT_EQ(FindDialogItem(dialog, centre(cancelBox)), -1);
+    EXPECT_EQ(FindDialogItem(dialog, centre(okBox)), 0);
+    EXPECT_EQ(FindDialogItem(dialog, centre(textBox)), 2);
+    HangupEvents(0);
+    EXPECT_EQ(FindDialogItem(dialog, centre(cancelBox)), 1);
+    DisposeDialog(dialog);
 }
 
 TEST_F(Dialogs, StaticTextsAreClippedOut)

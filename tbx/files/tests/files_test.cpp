@@ -155,7 +155,7 @@ TEST_F(Files, TheLockHoldsEvenForAnAdministrator)
     EXPECT_EQ(HOpen(vol, dirID, PStr("locked.txt"), fsRdWrPerm, &ref), permErr);
     EXPECT_EQ(HDelete(vol, dirID, PStr("locked.txt")), fBsyErr);
     EXPECT_TRUE(Has("locked.tx&"));  // nothing went before the refusal
-    EXPECT_EQ(HRename(vol, dirID, PStr("locked.txt"), PStr("moved.txt")), wrgVolTypErr);
+    EXPECT_EQ(HRename(vol, dirID, PStr("locked.txt"), PStr("moved.txt")), fsRnErr);
     HParamBlockRec pb = {};
     pb.fileParam.ioVRefNum = vol;
     pb.fileParam.ioDirID = dirID;
@@ -223,6 +223,36 @@ TEST_F(Files, ExchangeSwapsContentsAndCompanions)
     FSMakeFSSpec(vol, dirID, PStr("none.pln"), &missing);
     EXPECT_EQ(FSpExchangeFiles(&a, &missing), fnfErr);
     EXPECT_EQ(Get(dir.file("a.pln")), "content B");
+}
+
+// The calls that take a constant name leave it as the caller gave it;
+// only the parameter-block call reports the last component back.
+TEST_F(Files, FileInfoLeavesAConstantNameUntouched)
+{
+    CreateDirectoryA(dir.winFile("sub").c_str(), nullptr);
+    Put(dir.file("sub/X.TXT"), "x");
+    PStr name("sub\\X.TXT");
+    FInfo info = {};
+    EXPECT_EQ(HGetFInfo(vol, dirID, name, &info), noErr);
+    EXPECT_EQ(Str(name), "sub\\X.TXT");
+    FSSpec spec = {};
+    spec.vRefNum = vol;
+    spec.parID = dirID;
+    std::memcpy(spec.name, name.bytes.data(), name.bytes.size());
+    EXPECT_EQ(FSpGetFInfo(&spec, &info), noErr);
+    EXPECT_EQ(Str(spec.name), "sub\\X.TXT");
+    Put(dir.file("sub/Y.TXT"), "y");
+    PStr other("sub\\Y.TXT");
+    EXPECT_EQ(FSpExchangeFilesEx(vol, dirID, name, vol, dirID, other), noErr);
+    EXPECT_EQ(Str(name), "sub\\X.TXT");
+    EXPECT_EQ(Str(other), "sub\\Y.TXT");
+
+    HParamBlockRec pb = {};
+    pb.fileParam.ioVRefNum = vol;
+    pb.fileParam.ioDirID = dirID;
+    pb.fileParam.ioNamePtr = name.bytes.data();
+    EXPECT_EQ(PBHGetFInfoSync(&pb), noErr);
+    EXPECT_EQ(Str(name), "X.TXT");
 }
 
 TEST_F(Files, CatalogListsFilesAndFoldersWithIds)

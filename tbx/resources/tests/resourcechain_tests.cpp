@@ -279,6 +279,15 @@ TEST_F(ModuleResources, AddOnModulesDoNotFallBackToTheLibraries)
     EXPECT_EQ(Text(h), "hello");
     MemDisposeHandle(&h);
     EXPECT_FALSE(GetModuleResource(own, MAKEINTRESOURCEA(128), "CSST", 7, nullptr, &h, nullptr));
+    // Into the caller's block: at most the size asked for.
+    Handle block = NewData("0123456789");
+    SInt32 size = 3;
+    EXPECT_TRUE(GetModuleResource(module, MAKEINTRESOURCEA(128), "CSST", 0x15, block, &h, &size));
+    EXPECT_EQ(size, 3);
+    EXPECT_EQ(Text(block), "hel3456789");
+    size = 0;
+    EXPECT_FALSE(GetModuleResource(module, MAKEINTRESOURCEA(128), "CSST", 0x15, block, &h, &size));
+    MemDisposeHandle(&block);
     char text[64];
     EXPECT_EQ(LoadResString(32700, text, sizeof text), 0);
     SetCustomExtResModule(module, true);
@@ -288,6 +297,48 @@ TEST_F(ModuleResources, AddOnModulesDoNotFallBackToTheLibraries)
     EXPECT_EQ(LoadResString(32700, text, sizeof text), 13);
     SetCustomExtResModule(module, false);
     EXPECT_EQ(LoadResString(32700, text, sizeof text), 0);
+}
+
+// The national, dialog and help libraries are set once each; the national
+// library answers before the application.
+TEST(ResourceLibraries, SetOnceAndSearchedBeforeTheApplication)
+{
+    ASSERT_EQ(BindEnvironmentInterfaces(), 0);
+    Handle list = GetResource(FourCC("STR#"), 128);
+    EXPECT_EQ(Text(list), std::string("application\0", 12));
+    ReleaseResource(list);
+    HMODULE national = SetResLibrary("TbxResTestModule");
+    ASSERT_NE(national, nullptr);
+    EXPECT_EQ(SetResLibrary("TBX"), nullptr);
+    EXPECT_EQ(GetResInstance(), national);  // the first library stays
+    list = GetResource(FourCC("STR#"), 128);
+    EXPECT_EQ(Text(list), std::string("one\0two\0\0four\0", 14));
+    ReleaseResource(list);
+    using Setter = HMODULE(TBXAPI*)(const char*);
+    for (Setter set : {Setter(SetDlgResLibrary), Setter(SetHelpResLibrary)}) {
+        EXPECT_EQ(set("no such library"), nullptr);  // a failed load leaves the slot free
+        EXPECT_EQ(set("TbxResTestModule"), national);
+        EXPECT_EQ(set("TBX"), nullptr);
+    }
+}
+
+// A program without its own pattern list 1 gets TBX's five patterns, black
+// to white, with their name.
+TEST(ResourceLibraries, PatternListOneComesFromTbx)
+{
+    ASSERT_EQ(BindEnvironmentInterfaces(), 0);
+    Handle patterns = GetResource(FourCC("PAT#"), 1);
+    ASSERT_NE(patterns, nullptr);
+    std::string bytes = Text(patterns);
+    ASSERT_EQ(bytes.size(), 40u);
+    EXPECT_EQ(bytes.substr(0, 8), std::string(8, '\xFF'));
+    EXPECT_EQ(bytes.substr(32, 8), std::string(8, '\0'));
+    char name[256];
+    SInt16 id;
+    ResType type;
+    getresinfo(patterns, &id, &type, name);
+    EXPECT_STREQ(name, "Patterns");
+    EXPECT_EQ(id, 1);
 }
 
 TEST(ModuleRefnums, CountFromOneTwentyNineAndSkipThoseInUse)

@@ -55,6 +55,9 @@ uint32_t SwitchOf(const std::string& argument)
         char c = argument[i];
         word += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
     }
+    // Whole arguments only, and switches are not documents: a document
+    // named "plan-embedding.pln" is no switch, and "-Embedding" never
+    // becomes a document to open.
     if (word == "AUTOMATION") return kSwitchAutomation;
     if (word == "REGSERVER") return kSwitchRegServer;
     if (word == "UNREGSERVER") return kSwitchUnregServer;

@@ -3,6 +3,8 @@
 
 #include "telayout_fixture.h"
 
+#include "include/events.h"
+
 namespace tetest {
 namespace {
 
@@ -30,6 +32,49 @@ TEST_F(Edit, EndOnAWrappedLineStaysOnThatLineUntilTyping) {
     EXPECT_EQ(Text(h), "hello! world");
     EXPECT_FALSE(Block(h)->flags & kTELineEndAffinity);
     EXPECT_EQ(Caret(Block(h)), 6);
+}
+
+TEST_F(Edit, DeleteClearsTheLineEndAffinity) {
+    TEHandle h = Make(300, 100);
+    ASSERT_NE(h, nullptr);
+    SetWrapWidth(h, Width(h, "hello w") + 1);
+    SetText(h, "hello world");
+    SetFocus(EditWindow(h));
+    TESetSelect(0, 0, h);
+    Key(h, VK_END);
+    ASSERT_TRUE(Block(h)->flags & kTELineEndAffinity);
+    Key(h, VK_DELETE);
+    EXPECT_FALSE(Block(h)->flags & kTELineEndAffinity);
+}
+
+WNDPROC g_frameProc = nullptr;
+int g_frameMenuKeys = 0;
+
+// Counts the menu keys that reach the frame's procedure and keeps Windows'
+// own menu loop from running.
+LRESULT CALLBACK CountingFrameProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_SYSCOMMAND && (wp & 0xFFF0) == SC_KEYMENU) {
+        ++g_frameMenuKeys;
+        return 0;
+    }
+    return CallWindowProcA(g_frameProc, w, msg, wp, lp);
+}
+
+TEST_F(Edit, MenuKeyBecomesAMenuBarEventNotAWindowsMenuLoop) {
+    TEHandle h = Make(300, 100);
+    ASSERT_NE(h, nullptr);
+    BYTE keys[256] = {};
+    SetKeyboardState(keys);  // Alt up
+    FlushEvents(everyEvent, 0);
+    g_frameMenuKeys = 0;
+    g_frameProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountingFrameProc)));
+    EXPECT_EQ(SendMessageA(EditWindow(h), WM_SYSCOMMAND, SC_KEYMENU, 0), 0);
+    SetWindowLongPtrA(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_frameProc));
+    EXPECT_EQ(g_frameMenuKeys, 0);
+    EventRecord e = {};
+    ASSERT_TRUE(GetNEvFromQ(1 << mouseDown, &e, 1));
+    EXPECT_EQ(e.message, 1u);  // the menu bar
 }
 
 TEST_F(Edit, ArrowsStopAtTheEndsAndShiftExtendsFromTheAnchor) {

@@ -31,7 +31,10 @@ struct AddOnButton {
 };
 
 struct SavedButton {
-    uint16_t command = 0;  // 0 for a separator and an add-on entry
+    // 0 for a separator and an add-on entry.  16 bits, as the stored lists
+    // have always held them: a command whose item number needs more bits
+    // (item 256 on) does not survive a save.
+    uint16_t command = 0;
     uint16_t style = kStyleButton;
     bool addOn = false;
     AddOnButton saved;

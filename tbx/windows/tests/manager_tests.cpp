@@ -467,10 +467,11 @@ TEST_F(Windows, FindWindowAtTheHitTestedPointGoesByTheHitCode)
     DisposeWindow(w);
 }
 
-SInt32 g_zoomSize = 0;
-Boolean TBXAPI ZoomSize(void*, SInt32* size)
+SInt32 g_zoomSize[2] = {0, 0};
+Boolean TBXAPI ZoomSize(void*, SInt32* widthHeight)
 {
-    *size = g_zoomSize;
+    widthHeight[0] = g_zoomSize[0];
+    widthHeight[1] = g_zoomSize[1];
     return 1;
 }
 
@@ -483,13 +484,15 @@ TEST_F(Windows, ZoomOutToTheStandardSizeItAlreadyHasChangesNothing)
     ASSERT_NE(w, nullptr);
     RECT before;
     GetWindowRect(w->hWnd, &before);
-    g_zoomSize = ((before.right - before.left) << 16) | (before.bottom - before.top);
+    g_zoomSize[0] = before.right - before.left;
+    g_zoomSize[1] = before.bottom - before.top;
     ZoomWindow(w, inZoomOut, 1);
     RECT after;
     GetWindowRect(w->hWnd, &after);
     EXPECT_TRUE(EqualRect(&before, &after));
 
-    g_zoomSize = (400 << 16) | 300;
+    g_zoomSize[0] = 400;
+    g_zoomSize[1] = 300;
     ZoomWindow(w, inZoomOut, 1);
     GetWindowRect(w->hWnd, &after);
     EXPECT_EQ(after.right - after.left, 400);

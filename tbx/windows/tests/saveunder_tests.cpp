@@ -197,6 +197,29 @@ TEST_F(SaveUnder, MoreThan32NestedDialogsOpenAndCloseInADefinedWay)
     EXPECT_EQ(*sysDlgOpen, 0);
 }
 
+TEST_F(SaveUnder, DialogsClosedOutOfOrderStillEndTheModalState)
+{
+    WindowPtr doc = Make(0, {20, 20, 220, 320});
+    ASSERT_NE(doc, nullptr);
+    HWND lower = OpenDialog(60, 60);
+    HWND upper = OpenDialog(100, 100);
+    HWND third = OpenDialog(140, 140);
+    ShowWindow(lower, SW_HIDE);  // the bottom one first
+    swtest::PumpMessages(200);
+    EXPECT_EQ(g_modal, std::vector<SInt16>{1});
+    ShowWindow(third, SW_HIDE);  // then the top
+    swtest::PumpMessages(200);
+    EXPECT_EQ(g_modal, std::vector<SInt16>{1});
+    ShowWindow(upper, SW_HIDE);
+    swtest::PumpMessages(200);
+    EXPECT_EQ(g_modal, (std::vector<SInt16>{1, 0}));
+    EXPECT_EQ(*sysDlgOpen, 0);
+    EXPECT_TRUE(reinterpret_cast<WindowPeek>(doc)->hilited);
+    for (HWND d : {lower, upper, third})
+        DestroyWindow(d);
+    DisposeWindow(doc);
+}
+
 TEST_F(SaveUnder, SavingCannotBeSwitchedOnWhileADialogIsOpen)
 {
     SetScreenSaveStatus(0, 1);

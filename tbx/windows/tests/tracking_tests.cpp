@@ -1,5 +1,6 @@
 #include "winfixture.h"
 
+#include "include/appinterface.h"
 #include "include/events.h"
 #include "loopdriver.h"
 
@@ -89,6 +90,49 @@ TEST_F(Tracking, GrowWindowKeepsToTheLimitsAndLeavesThePortToSizeWindow)
     SizeWindow(w, width, SInt16(size >> 16), 1);
     EXPECT_EQ(w->portRect.right, width);
     EXPECT_EQ(w->portRect.bottom, 140);
+    DisposeWindow(w);
+}
+
+int g_liveResizes = 0;
+void TBXAPI CountLiveResize(void*)
+{
+    ++g_liveResizes;
+}
+
+// The application is asked to redraw during the grow only when Windows drags
+// the whole window, not its outline.
+TEST_F(Tracking, LiveResizeOnlyWhileTheWholeWindowIsDragged)
+{
+    BOOL wasFull = FALSE;
+    SystemParametersInfoA(SPI_GETDRAGFULLWINDOWS, 0, &wasFull, 0);
+    SetApplicationInterface(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, CountLiveResize, nullptr, nullptr,
+                            nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                            nullptr, nullptr, nullptr);
+    WindowPtr w = Make(0, {60, 50, 160, 250});
+    ASSERT_NE(w, nullptr);
+    for (BOOL full : {FALSE, TRUE}) {
+        SystemParametersInfoA(SPI_SETDRAGFULLWINDOWS, full, nullptr, 0);
+        Drain();
+        RECT outer;
+        GetWindowRect(w->hWnd, &outer);
+        POINT corner = {outer.right - 2, outer.bottom - 2};
+        EventRecord down;
+        ASSERT_TRUE(PressAt(corner, down));
+        swtest::LoopDriver drive;
+        drive.MoveMouse(Offset(corner, 10, 10)).MoveMouse(Offset(corner, 30, 20)).MouseUp(Offset(corner, 30, 20));
+        drive.Start();
+        g_liveResizes = 0;
+        Rect limits = {50, 80, 10000, 10000};
+        SInt32 size = GrowWindow(w, down.where, &limits);
+        EXPECT_TRUE(drive.Finished());
+        EXPECT_NE(size, 0) << full;
+        EXPECT_EQ(g_liveResizes > 0, full != FALSE) << full;
+        SizeWindow(w, SInt16(size & 0xFFFF), SInt16(size >> 16), 1);
+    }
+    SystemParametersInfoA(SPI_SETDRAGFULLWINDOWS, wasFull, nullptr, 0);
+    SetApplicationInterface(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                            nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                            nullptr, nullptr, nullptr);
     DisposeWindow(w);
 }
 
