@@ -1,5 +1,6 @@
 #include "loginclients.h"
 
+#include <cctype>
 #include <sstream>
 
 #include "mailerrors.h"
@@ -10,6 +11,23 @@ namespace vnmail {
 namespace {
 
 bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+
+std::string Upper(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool HasWord(const std::string& words, const char* word)
+{
+    std::istringstream in(words);
+    std::string w;
+    while (in >> w)
+        if (Upper(w) == word)
+            return true;
+    return false;
+}
 
 }  // namespace
 
@@ -60,6 +78,7 @@ void LoginClientBase::open(const char* protocol)
         throw MailException({}, e.what());
     }
     reader_ = std::make_unique<LineReader>(*stream_);
+    reader_->setDeadline(timeouts_.reply);  // the greeting
     log_->line("Connection established.");
 }
 
@@ -84,6 +103,8 @@ void LoginClientBase::writeLine(const std::string& line)
         stream_->setTimeout(timeouts_.reply);
         stream_->write(line + "\r\n");
         stream_->flush();
+        // The whole answer to the line, however many lines it has.
+        reader_->setDeadline(timeouts_.reply);
     } catch (const IoError& e) {
         throw MailException({}, e.what());
     }
@@ -95,7 +116,6 @@ std::string LoginClientBase::readLine()
         throw MailException("not connected");
     std::string line;
     try {
-        stream_->setTimeout(timeouts_.reply);
         if (!ReadLatin1Line(*reader_, line))
             throw MailException("EOF");
     } catch (const IoError& e) {
@@ -103,6 +123,26 @@ std::string LoginClientBase::readLine()
     }
     log_->line("S: " + line);
     return line;
+}
+
+void LoginClientBase::startTls(const char* protocol)
+{
+    log_->line(std::string("Switching to TLS with ") + protocol + " host: " + host_);
+    // Nothing the server sent before the switch may count after it.
+    reader_->discard();
+    try {
+        stream_->setTimeout(timeouts_.reply);
+        TlsUpgrade upgrade = upgrade_ ? upgrade_ : GnuTlsUpgrade();
+        stream_ = upgrade(std::move(stream_), host_);
+    } catch (const IoError& e) {
+        log_->line(std::string("TLS failed: ") + e.what());
+        reader_.reset();
+        stream_.reset();
+        throw MailException("TLS failed", e.what());
+    }
+    reader_->rebind(*stream_);
+    encrypted_ = true;
+    log_->line("TLS established.");
 }
 
 POP3Client::POP3Client(Connector& connector, const std::string& host, int port)
@@ -125,24 +165,44 @@ bool POP3Client::command(const std::string& line, const std::string& logged)
     return Pop3ReplyIsPositive(readLine());
 }
 
-void POP3Client::connect(const std::string& login, const std::string& password)
+void POP3Client::connect(const std::optional<std::string>& login, const std::optional<std::string>& password)
 {
     open("POP3");
     try {
         if (!command({}))
             throw MailException("POP3 greeting refused");
-        if (!login.empty() && !password.empty()) {
-            if (HasLineBreak(login) || HasLineBreak(password))
+        if (login && password) {
+            if (HasLineBreak(*login) || HasLineBreak(*password))
                 throw MailException("line break in the account");
-            if (!command("USER " + login))
+            if (offersStls()) {
+                if (!command("STLS"))
+                    throw MailException("POP3 STLS refused");
+                startTls("POP3");
+            }
+            if (!command("USER " + *login))
                 throw MailException();
-            if (!command("PASS " + password, std::string("PASS ") + kCredentialPlaceholder))
+            if (!command("PASS " + *password, std::string("PASS ") + kCredentialPlaceholder))
                 throw MailException();
         }
     } catch (const MailException&) {
         disconnect("POP3");
         throw;
     }
+}
+
+bool POP3Client::offersStls()
+{
+    if (!command("CAPA"))
+        return false;
+    bool stls = false;
+    // A bounded list: a server that never ends it cannot keep the login going.
+    for (int i = 0; i < 10000; ++i) {
+        std::string line = readLine();
+        if (line == ".")
+            return stls;
+        stls = stls || Upper(line.substr(0, line.find(' '))) == "STLS";
+    }
+    throw MailException("POP3 capability list without end");
 }
 
 void POP3Client::quit()
@@ -187,8 +247,12 @@ void IMAPClient::connect()
     open("IMAP");
     tag_ = 0;
     try {
-        if (ParseImapResponse(readLine()).kind == "BYE")
+        ImapResponse greeting = ParseImapResponse(readLine());
+        if (greeting.kind == "BYE")
             throw MailException("IMAP greeting BYE");
+        const std::string code = "[CAPABILITY ";
+        if (greeting.kind == "OK" && Upper(greeting.information.substr(0, code.size())) == code)
+            greetingCapabilities_ = greeting.information.substr(code.size(), greeting.information.find(']') - code.size());
     } catch (const MailException&) {
         disconnect("IMAP");
         throw;
@@ -199,6 +263,14 @@ void IMAPClient::login(const std::string& user, const std::string& password)
 {
     if (HasLineBreak(user) || HasLineBreak(password))
         throw MailException("line break in the account");
+    if (offersStartTls()) {
+        const ImapResponse last = command("STARTTLS").back();
+        if (last.kind != "OK") {
+            disconnect("IMAP");
+            throw MailException("IMAP STARTTLS refused: " + last.information);
+        }
+        startTls("IMAP");
+    }
     std::vector<ImapResponse> responses =
         command("LOGIN " + user + " " + password, "LOGIN " + user + " " + kCredentialPlaceholder);
     const ImapResponse& last = responses.back();
@@ -208,6 +280,22 @@ void IMAPClient::login(const std::string& user, const std::string& password)
         disconnect("IMAP");
         throw MailException("IMAP server ended the session: " + last.information);
     }
+}
+
+bool IMAPClient::offersStartTls()
+{
+    std::string capabilities = greetingCapabilities_;
+    if (capabilities.empty()) {
+        std::vector<ImapResponse> responses = command("CAPABILITY");
+        if (responses.back().kind == "BYE") {
+            disconnect("IMAP");
+            throw MailException("IMAP server ended the session: " + responses.back().information);
+        }
+        for (const ImapResponse& r : responses)
+            if (r.tag == "*" && r.kind.empty() && Upper(r.information.substr(0, 11)) == "CAPABILITY ")
+                capabilities += r.information.substr(11) + " ";
+    }
+    return HasWord(capabilities, "STARTTLS");
 }
 
 void IMAPClient::logout()

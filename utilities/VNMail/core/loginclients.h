@@ -1,13 +1,16 @@
 #pragma once
 
 // Logins before SMTP: connect, log in, log out, by POP3 or IMAP.  Neither
-// client reads or changes a mailbox.
+// client reads or changes a mailbox.  A server that offers TLS (POP3 "STLS",
+// IMAP "STARTTLS") gets the password only inside it.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "streams.h"
+#include "tls.h"
 
 namespace vnmail {
 
@@ -33,6 +36,8 @@ class LoginClientBase {
 public:
     void setLog(Log& log) { log_ = &log; }
     void setTimeouts(const LoginTimeouts& timeouts) { timeouts_ = timeouts; }
+    void setTlsUpgrade(TlsUpgrade upgrade) { upgrade_ = std::move(upgrade); }
+    bool isEncrypted() const { return encrypted_; }
 
 protected:
     LoginClientBase(Connector& connector, const std::string& host, int port) : connector_(connector), host_(host), port_(port) {}
@@ -41,6 +46,9 @@ protected:
     void disconnect(const char* protocol);
     void writeLine(const std::string& line);
     std::string readLine();
+    // Switches the connection to TLS once the server agreed; fails with
+    // MailException (the connection dropped) when the handshake fails.
+    void startTls(const char* protocol);
 
     Connector& connector_;
     std::string host_;
@@ -50,6 +58,8 @@ protected:
     LoginTimeouts timeouts_;
     std::unique_ptr<ByteStream> stream_;
     std::unique_ptr<LineReader> reader_;
+    TlsUpgrade upgrade_;
+    bool encrypted_ = false;
 };
 
 class POP3Client : public LoginClientBase {
@@ -58,11 +68,14 @@ public:
     POP3Client(Connector& connector, const std::string& host, int port = 110);
     ~POP3Client();
     // Connects, reads the greeting and logs in when both are given.
-    void connect(const std::string& login, const std::string& password);
+    void connect(const std::optional<std::string>& login = std::nullopt,
+                 const std::optional<std::string>& password = std::nullopt);
     void quit();
 
 private:
     bool command(const std::string& line, const std::string& logged = {});
+    // Asks "CAPA"; a server without it offers nothing more.
+    bool offersStls();
 };
 
 class IMAPClient : public LoginClientBase {
@@ -76,7 +89,10 @@ public:
 
 private:
     std::vector<ImapResponse> command(const std::string& text, const std::string& logged = {});
+    // From the greeting's capability list, else from "CAPABILITY".
+    bool offersStartTls();
     int tag_ = 0;
+    std::string greetingCapabilities_;
 };
 
 }  // namespace vnmail

@@ -9,6 +9,7 @@
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/SecurityManager.hpp>
 
+#include <algorithm>
 #include <mutex>
 
 #include "charsets.h"
@@ -156,8 +157,13 @@ void MailDescParser::parse(const XmlDocument& xml, FileAccess& files, const Mess
     const DOMElement* root = xml.document().getDocumentElement();
     if (!XMLString::equals(root->getNodeName(), u"VNMailDescription"))
         throw MailDescException(messages.text("VNMAIL-ERR-1", Utf8(root->getNodeName())));
-    EachChild(*root, u"SMTPHostDescription", [&](const DOMElement& e) { readHost(e, messages); });
-    EachChild(*root, u"MailDescription", [&](const DOMElement& e) { readMail(e, files, messages); });
+    // In document order, so that the first failure of the file is the one reported.
+    for (const DOMNode* c = root->getFirstChild(); c; c = c->getNextSibling()) {
+        if (Named(c, u"SMTPHostDescription"))
+            readHost(static_cast<const DOMElement&>(*c), messages);
+        else if (Named(c, u"MailDescription"))
+            readMail(static_cast<const DOMElement&>(*c), files, messages);
+    }
 }
 
 void MailDescParser::readHost(const DOMElement& host, const MessageTable& messages)
@@ -168,9 +174,11 @@ void MailDescParser::readHost(const DOMElement& host, const MessageTable& messag
         } else if (Named(c, u"SMTPServicePort")) {
             std::string text = ValueOf(static_cast<const DOMElement&>(*c));
             size_t digits = !text.empty() && text[0] == '-' ? 1 : 0;
-            bool ok = text.size() > digits && text.size() - digits <= 10 &&
+            // Leading zeros do not count against the length of a 32-bit number.
+            size_t significant = std::min(text.find_first_not_of('0', digits), text.size());
+            bool ok = text.size() > digits && text.size() - significant <= 10 &&
                       text.find_first_not_of("0123456789", digits) == std::string::npos;
-            long long value = ok ? std::stoll(text) : 0;
+            long long value = ok ? std::stoll(text.substr(0, digits) + "0" + text.substr(significant)) : 0;
             if (!ok || value < INT32_MIN || value > INT32_MAX)
                 throw MailDescException(messages.text("VNMAIL-ERR-10", text));
             smtpPort_ = static_cast<int>(value);

@@ -44,6 +44,7 @@ private:
 
 class MailDescParser {
 public:
+    MailDescParser() = default;  // every field at its default
     // Fails with MailDescException (a text of the table) or MailAddressException.
     void parse(const XmlDocument& xml, FileAccess& files, const MessageTable& messages);
 

@@ -235,14 +235,14 @@ void MimeAttachmentBodyPart::refresh()
     std::string date = FormatMailDate(info.modified);
     // A name beyond ASCII travels as encoded words, never as raw 8-bit bytes.
     std::string shownName = IsUsAscii(name) ? name : MimeUtility::encodeWord(name, charset_.value_or(CharSetMap::defaultMimeName()));
-    disposition_ = HeaderParameterList();
-    disposition_.set("filename", shownName);
-    disposition_.set("creation-date", date);
-    disposition_.set("modification-date", date);
-    disposition_.set("size", std::to_string(info.size));
+    disposition_ = ContentDispositionHeader("attachment");
+    disposition_.setParameter("filename", shownName);
+    disposition_.setParameter("creation-date", date);
+    disposition_.setParameter("modification-date", date);
+    disposition_.setParameter("size", std::to_string(info.size));
 }
 
-std::string MimeAttachmentBodyPart::disposition() const { return "attachment" + disposition_.fragment(); }
+std::string MimeAttachmentBodyPart::disposition() const { return disposition_.value(); }
 
 std::string MimeAttachmentBodyPart::transferEncoding()
 {

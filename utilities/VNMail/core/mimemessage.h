@@ -56,6 +56,19 @@ private:
     HeaderParameterList parameters_;
 };
 
+// A part's disposition ("attachment" or "inline") with its parameters
+// ("filename", "creation-date", "modification-date", "read-date", "size").
+class ContentDispositionHeader {
+public:
+    explicit ContentDispositionHeader(std::string type = "attachment") : type_(std::move(type)) {}
+    void setParameter(const std::string& name, const std::string& value) { parameters_.set(name, value); }
+    std::string value() const { return type_ + parameters_.fragment(); }
+
+private:
+    std::string type_;
+    HeaderParameterList parameters_;
+};
+
 // "name: value" folded, then CR LF; the text must already be ASCII.
 void WriteRawHeader(ByteSink& out, const std::string& name, const std::string& value);
 // "name: " + encoded words of the value in the charset (default when empty).
@@ -100,7 +113,7 @@ private:
     void refresh();
     FileAccess& files_;
     std::string path_;
-    HeaderParameterList disposition_;
+    ContentDispositionHeader disposition_;
 };
 
 class MimeMultipart : public MimeBodyPart {
@@ -118,6 +131,7 @@ private:
 
 class MimeMessage {
 public:
+    MimeMessage() = default;
     void setCharset(const std::string& mimeCharset);
     void setSender(const MailAddress& sender) { sender_ = sender; }
     void setSubject(const std::string& utf8Subject) { subject_ = utf8Subject; }

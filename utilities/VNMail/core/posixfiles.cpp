@@ -4,7 +4,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "files.h"
 #include "mailerrors.h"
@@ -93,11 +94,37 @@ std::unique_ptr<InputFile> PosixFileAccess::open(const std::string& path)
     return std::make_unique<PosixInputFile>(fd);
 }
 
+// Joined with the current folder and cleared of "." and ".." by hand:
+// std::filesystem's paths fail in a Winelib module (its conversions meet
+// Wine's two-byte wchar_t).
 std::string PosixFileAccess::absolute(const std::string& path)
 {
-    std::error_code ec;
-    auto p = std::filesystem::absolute(path.empty() ? std::filesystem::path(".") : std::filesystem::path(path), ec);
-    return ec ? path : p.lexically_normal().string();
+    std::string full = path;
+    if (path.empty() || path[0] != '/') {
+        char cwd[4096];
+        if (!::getcwd(cwd, sizeof cwd))
+            return path;
+        full = std::string(cwd) + "/" + path;
+    }
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= full.size()) {
+        size_t slash = full.find('/', start);
+        if (slash == std::string::npos)
+            slash = full.size();
+        std::string part = full.substr(start, slash - start);
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = slash + 1;
+    }
+    std::string out;
+    for (const std::string& part : parts)
+        out += "/" + part;
+    return out.empty() ? "/" : out;
 }
 
 std::string PosixFileAccess::name(const std::string& path)

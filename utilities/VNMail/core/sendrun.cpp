@@ -121,6 +121,8 @@ bool Run::imapLogin(const MailDescParser& desc)
         IMAPClient imap(*env_.connector, *desc.smtpHost(), env_.imapPort);
         imap.setLog(log_);
         imap.setTimeouts(env_.loginTimeouts);
+        if (env_.tlsUpgrade)
+            imap.setTlsUpgrade(env_.tlsUpgrade);
         imap.connect();
         imap.login(*desc.login(), *desc.password());
         imap.logout();
@@ -137,6 +139,8 @@ bool Run::popLogin(const MailDescParser& desc)
         POP3Client pop(*env_.connector, *desc.smtpHost(), env_.popPort);
         pop.setLog(log_);
         pop.setTimeouts(env_.loginTimeouts);
+        if (env_.tlsUpgrade)
+            pop.setTlsUpgrade(env_.tlsUpgrade);
         pop.connect(*desc.login(), *desc.password());
         pop.quit();
         return true;

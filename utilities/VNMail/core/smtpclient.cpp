@@ -1,5 +1,6 @@
 #include "smtpclient.h"
 
+#include <algorithm>
 #include <cctype>
 #include <sstream>
 #include <vector>
@@ -30,34 +31,41 @@ std::vector<std::string> Lines(const std::string& text)
 
 }  // namespace
 
+bool SMTPInputStream::readLine(std::string& line, size_t maxLength)
+{
+    line.clear();
+    atEnd_ = false;
+    bool any = false;
+    for (;;) {
+        int c = reader_.get();
+        if (c < 0) {
+            atEnd_ = true;
+            return any;
+        }
+        any = true;
+        if (c == '\n')
+            return true;
+        if (c == '\r')
+            continue;
+        if (line.size() >= maxLength)
+            throw IoError("reply longer than the bound of the reader");
+        line.push_back(static_cast<char>(c));
+    }
+}
+
 SmtpReply ReadSmtpReply(LineReader& reader, size_t maxBytes)
 {
     SmtpReply reply;
+    SMTPInputStream in(reader);
     bool any = false;
     try {
-        for (;;) {
-            // A line ends at LF; every CR is dropped.
-            std::string line;
-            bool ended = false;
-            for (;;) {
-                int c = reader.get();
-                if (c < 0)
-                    break;
-                any = true;
-                if (c == '\n') {
-                    ended = true;
-                    break;
-                }
-                if (c == '\r')
-                    continue;
-                if (reply.text.size() + line.size() >= maxBytes)
-                    throw IoError("reply longer than " + std::to_string(maxBytes) + " bytes");
-                line.push_back(static_cast<char>(c));
-            }
-            if (!ended && line.empty())
+        std::string line;
+        while (in.readLine(line, maxBytes - std::min(maxBytes, reply.text.size()))) {
+            any = true;
+            if (in.atEnd() && line.empty())
                 break;
             reply.text += line + "\n";
-            if (!ended || !(line.size() >= 4 && line[3] == '-'))
+            if (in.atEnd() || !(line.size() >= 4 && line[3] == '-'))
                 break;
         }
     } catch (const IoError& e) {
@@ -126,6 +134,7 @@ void SMTPClient::sendCommand(const std::string& line, const std::string& logged)
     try {
         if (!writer_)
             throw IoError("not connected");
+        stream_->setTimeout(timeouts_.command);
         writer_->write(line + "\r\n");
         writer_->flush();
     } catch (const IoError& e) {
@@ -139,7 +148,7 @@ int SMTPClient::readResponse(int timeout)
 {
     if (!reader_)
         return -1;
-    stream_->setTimeout(timeout);
+    reader_->setDeadline(timeout);
     SmtpReply reply = ReadSmtpReply(*reader_);
     lastReply_ = reply.text;
     if (reply.readFailed) {

@@ -34,6 +34,22 @@ struct SmtpReply {
     std::string failure;  // the read failure's description
     bool notANumber = false;
 };
+// The reply reader's lines: bytes up to LF, every CR dropped, each byte the
+// character of that code (ISO-8859-1).
+class SMTPInputStream {
+public:
+    explicit SMTPInputStream(LineReader& reader) : reader_(reader) {}
+    // One line without its end; false when the input ended before any byte.
+    // A line that would pass maxLength throws IoError.
+    bool readLine(std::string& line, size_t maxLength);
+    // The input ended inside the last line read (it had no LF).
+    bool atEnd() const { return atEnd_; }
+
+private:
+    LineReader& reader_;
+    bool atEnd_ = false;
+};
+
 // Reads one reply.  A reply longer than maxBytes counts as a read failure,
 // so that an endless reply ends.
 SmtpReply ReadSmtpReply(LineReader& reader, size_t maxBytes = 1024 * 1024);

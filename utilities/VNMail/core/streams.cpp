@@ -6,10 +6,21 @@
 
 namespace vnmail {
 
+void LineReader::setDeadline(int milliseconds)
+{
+    deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+}
+
 int LineReader::get()
 {
     if (pos_ == end_) {
-        pos_ = 0;
+        pos_ = end_ = 0;
+        if (deadline_) {
+            auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline_ - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                throw TimeoutError("no complete answer within the time set");
+            stream_.get().setTimeout(static_cast<int>(left.count()));
+        }
         end_ = stream_.get().read(buffer_.data(), buffer_.size());
         if (end_ == 0)
             return -1;

@@ -4,9 +4,11 @@
 // platform supplies the network (Winsock in the component, sockets or
 // scripted streams in tests); everything above stays free of Win32.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,9 +65,14 @@ public:
     size_t pending() const { return end_ - pos_; }
     // Replaces the stream (after a switch to TLS).
     void rebind(ByteStream& stream) { stream_ = std::ref(stream); discard(); }
+    // Bounds everything read from now on (one reply) as a whole, not each
+    // read, so that a peer trickling bytes cannot stretch the wait; get()
+    // throws TimeoutError once the time is over.
+    void setDeadline(int milliseconds);
 
 private:
     std::reference_wrapper<ByteStream> stream_;
+    std::optional<std::chrono::steady_clock::time_point> deadline_;
     std::vector<uint8_t> buffer_;
     size_t pos_ = 0;
     size_t end_ = 0;

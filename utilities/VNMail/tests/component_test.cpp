@@ -374,12 +374,49 @@ TEST_P(LoginBeforeSmtp, RefusedRecipientsAreRetriedAfterTheLogin)
     // Two dialogues, the second without AUTH.
     EXPECT_EQ(ReadFile(dir.file("transactions.txt")), "MAIL auth=False tls=False\nMAIL auth=False tls=False\n");
     std::string serverLog = ReadFile(dir.file(protocol + ".log"));
+    // The client asks whether TLS is offered; this server offers none.
     if (protocol == "imap")
-        EXPECT_EQ(serverLog, std::string("A0 LOGIN ") + kUser + " " + kPassword + "\nA1 LOGOUT\n");
+        EXPECT_EQ(serverLog, std::string("A0 CAPABILITY\nA1 LOGIN ") + kUser + " " + kPassword + "\nA2 LOGOUT\n");
     else
-        EXPECT_EQ(serverLog, std::string("USER ") + kUser + "\nPASS " + kPassword + "\nQUIT\n");
+        EXPECT_EQ(serverLog, std::string("CAPA\nUSER ") + kUser + "\nPASS " + kPassword + "\nQUIT\n");
     EXPECT_EQ(Log().find(kPassword), std::string::npos);
-    EXPECT_NE(Log().find(protocol == "imap" ? "C: A0 LOGIN architect ********" : "C: PASS ********"), std::string::npos);
+    EXPECT_NE(Log().find(protocol == "imap" ? "C: A1 LOGIN architect ********" : "C: PASS ********"), std::string::npos);
+}
+
+TEST_P(LoginBeforeSmtp, TheLoginGoesInsideTlsWhereTheServerOffersIt)
+{
+    const std::string protocol = GetParam();
+    ScriptProcess login({"/usr/bin/python3", TestData("login_server.py"), protocol, dir.path(), dir.file("login.address"),
+                         kUser, kPassword, "tls", dir.file("server.pem"), dir.file("server.key")},
+                        dir.file("login.address"));
+    ASSERT_FALSE(login.result().empty());
+    if (login.result().rfind("skip:", 0) == 0)
+        GTEST_SKIP() << login.result();
+    ASSERT_EQ(system(("sh " + TestData("make_certificate.sh") + " " + dir.path() + " " + login.result()).c_str()), 0);
+    auto server = StartSmtp("refuse", login.result());
+    Description d;
+    d.host = login.result();
+    d.port = port;
+    d.login = kUser;
+    d.password = kPassword;
+
+    // Not trusted: the handshake fails and the password never leaves.
+    SetEnvironmentVariableA("SSL_CERT_FILE", nullptr);
+    EXPECT_EQ(Send(Describe(d)), -7) << Log();
+    EXPECT_EQ(ReadFile(dir.file(protocol + ".log")).find(kPassword), std::string::npos);
+    EXPECT_FALSE(FileExists(dir.file("logged-in")));
+
+    SetEnvironmentVariableA("SSL_CERT_FILE", dir.file("ca.pem").c_str());
+    EXPECT_EQ(Send(Describe(d)), 1) << Log();
+    SetEnvironmentVariableA("SSL_CERT_FILE", nullptr);
+    std::string serverLog = ReadFile(dir.file(protocol + ".log"));
+    size_t tls = serverLog.rfind("(tls)\n");
+    ASSERT_NE(tls, std::string::npos) << serverLog;
+    EXPECT_EQ(serverLog.find(kPassword), serverLog.find(protocol == "imap" ? "LOGIN" : "PASS", tls) +
+                                             (protocol == "imap" ? 6 + std::string(kUser).size() + 1 : 5))
+        << serverLog;
+    EXPECT_NE(Log().find("TLS established."), std::string::npos);
+    EXPECT_EQ(Log().find(kPassword), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Protocols, LoginBeforeSmtp, ::testing::Values("imap", "pop3"));

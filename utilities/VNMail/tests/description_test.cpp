@@ -85,6 +85,7 @@ TEST_F(Description, PortsAndPasswords)
         {"<SMTPServicePort>2525</SMTPServicePort>", 2525, std::nullopt},
         {"<SMTPServicePort>-1</SMTPServicePort>", -1, std::nullopt},
         {"<SMTPServicePort>70000</SMTPServicePort>", 70000, std::nullopt},
+        {"<SMTPServicePort>-0000000000025</SMTPServicePort>", -25, std::nullopt},
         {"<MailAccount><Password>c2VjcmV0</Password></MailAccount>", 25, std::nullopt},
         {"<MailAccount><Password encryption-alg=\"plain\">c2VjcmV0</Password></MailAccount>", 25, std::nullopt},
         {"<MailAccount><Password encryption-alg=\"RARAD\">c2VjcmV0YW</Password></MailAccount>", 25, "secret"},
@@ -108,6 +109,10 @@ TEST_F(Description, RefusedDescriptions)
         std::string xml, failure;
     } cases[] = {
         {"<MailDesc/>", "Ungültiges Dokument-Element : MailDesc."},
+        // The parts are read in document order: the first failure counts.
+        {"<VNMailDescription><MailDescription><From>nobody</From></MailDescription><SMTPHostDescription>"
+         "<SMTPServicePort>x</SMTPServicePort></SMTPHostDescription></VNMailDescription>",
+         "address:nobody"},
         {Wrap("", "<From>nobody</From>"), "address:nobody"},
         {Wrap("", "<Recipients><Cc>x\n@y</Cc></Recipients>"), "address:x\n@y"},
         {Wrap("", "<Attachments><Attachment>" + dir.file("folder") + "</Attachment></Attachments>"),

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "loginclients.h"
@@ -278,10 +280,11 @@ TEST(Pop3Login, CasesOfTheDialogue)
         bool ok;
         std::string sent;
     } cases[] = {
-        {Lines({"+OK ready", "+OK", "+OK in", "+OK bye"}), true, "USER u\r\nPASS p w\r\nQUIT\r\n"},
+        // A server without CAPA, one whose list has no STLS: the login in the clear.
+        {Lines({"+OK ready", "-ERR unknown", "+OK", "+OK in", "+OK bye"}), true, "CAPA\r\nUSER u\r\nPASS p w\r\nQUIT\r\n"},
         {Lines({"-ERR busy"}), false, ""},
-        {Lines({"+OK ready", "+OK", "-ERR wrong"}), false, "USER u\r\nPASS p w\r\n"},
-        {Lines({"+OK ready", "what?"}), false, "USER u\r\n"},
+        {Lines({"+OK ready", "+OK list", "USER", ".", "+OK", "-ERR wrong"}), false, "CAPA\r\nUSER u\r\nPASS p w\r\n"},
+        {Lines({"+OK ready", "-ERR", "what?"}), false, "CAPA\r\nUSER u\r\n"},
         {"", false, ""},
     };
     for (const Case& c : cases) {
@@ -311,6 +314,11 @@ TEST(Pop3Login, CasesOfTheDialogue)
     } catch (const MailException& e) {
         EXPECT_EQ(e.message(), "Unexpected reply: nonsense");
     }
+    // An empty password is still a password: the login is tried, never skipped as done.
+    auto empty = connector.add(Lines({"+OK ready", "-ERR", "+OK", "-ERR no"}));
+    POP3Client withEmpty(connector, "mail.example");
+    EXPECT_THROW(withEmpty.connect(std::string("u"), std::string()), MailException);
+    EXPECT_EQ(empty->written, "CAPA\r\nUSER u\r\nPASS \r\n");
     EXPECT_THROW(POP3Client(connector, ""), InvalidArgument);
     EXPECT_THROW(POP3Client(connector, "h", 70000), InvalidArgument);
 }
@@ -321,13 +329,14 @@ TEST(ImapLogin, CasesOfTheDialogue)
         std::string replies;
         bool ok;
     } cases[] = {
-        {Lines({"* OK ready", "* CAPABILITY IMAP4rev1", "A0 OK in", "* BYE", "A1 OK out"}), true},
-        {Lines({"* OK ready", "A0 NO [AUTHENTICATIONFAILED] no"}), false},
-        {Lines({"* OK ready", "A0 BAD syntax"}), false},
-        {Lines({"* OK ready", "* BYE going"}), false},
+        // The greeting lists the capabilities (no STARTTLS): LOGIN is the first command.
+        {Lines({"* OK [CAPABILITY IMAP4rev1] ready", "* CAPABILITY IMAP4rev1", "A0 OK in", "* BYE", "A1 OK out"}), true},
+        {Lines({"* OK [CAPABILITY IMAP4rev1] ready", "A0 NO [AUTHENTICATIONFAILED] no"}), false},
+        {Lines({"* OK [CAPABILITY IMAP4rev1] ready", "A0 BAD syntax"}), false},
+        {Lines({"* OK [CAPABILITY IMAP4rev1] ready", "* BYE going"}), false},
         {Lines({"* BYE not today"}), false},
-        {Lines({"* OK ready", "lonely"}), false},
-        {Lines({"* OK ready"}), false},
+        {Lines({"* OK [CAPABILITY IMAP4rev1] ready", "lonely"}), false},
+        {Lines({"* OK [CAPABILITY IMAP4rev1] ready"}), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.replies);
@@ -345,8 +354,9 @@ TEST(ImapLogin, CasesOfTheDialogue)
             ok = false;
         }
         EXPECT_EQ(ok, c.ok);
-        if (ok)
+        if (ok) {
             EXPECT_EQ(s->written, "A0 LOGIN user secret pw\r\nA1 LOGOUT\r\n");
+        }
         EXPECT_EQ(log.text().find("secret"), std::string::npos);
         EXPECT_EQ(connector.connections.front(), "mail.example:143");
     }
@@ -369,4 +379,163 @@ TEST(Logins, LineBreaksInTheAccountAreNeverSent)
     POP3Client pop(connector, "h");
     EXPECT_THROW(pop.connect("user\r\nDELE 1", "p"), MailException);
     EXPECT_EQ(p->written, "");
+}
+
+// A server that offers TLS gets the password only inside it; one that does
+// not gets the login in the clear, as before.
+TEST(Logins, TlsWhereTheServerOffersIt)
+{
+    struct Case {
+        const char* what;
+        bool pop;
+        std::string plainReplies, secretReplies;
+        bool ok;
+        std::string plainSent, secretSent;
+    } cases[] = {
+        {"POP3 STLS", true, Lines({"+OK ready", "+OK list", "USER", "STLS", ".", "+OK begin"}),
+         Lines({"+OK", "+OK in", "+OK bye"}), true, "CAPA\r\nSTLS\r\n", "USER u\r\nPASS pw\r\nQUIT\r\n"},
+        {"POP3 STLS refused", true, Lines({"+OK ready", "+OK", "STLS", ".", "-ERR not now"}), "", false,
+         "CAPA\r\nSTLS\r\n", ""},
+        {"IMAP greeting", false, Lines({"* OK [CAPABILITY IMAP4rev1 STARTTLS LOGINDISABLED] ready", "A0 OK begin"}),
+         Lines({"A1 OK in", "A2 OK out"}), true, "A0 STARTTLS\r\n", "A1 LOGIN u pw\r\nA2 LOGOUT\r\n"},
+        {"IMAP asked", false, Lines({"* OK ready", "* CAPABILITY IMAP4rev1 STARTTLS", "A0 OK", "A1 OK begin"}),
+         Lines({"A2 OK in", "A3 OK out"}), true, "A0 CAPABILITY\r\nA1 STARTTLS\r\n", "A2 LOGIN u pw\r\nA3 LOGOUT\r\n"},
+        {"IMAP without", false, Lines({"* OK ready", "* CAPABILITY IMAP4rev1", "A0 OK", "A1 OK in", "A2 OK out"}), "",
+         true, "A0 CAPABILITY\r\nA1 LOGIN u pw\r\nA2 LOGOUT\r\n", ""},
+        {"IMAP refused", false, Lines({"* OK [CAPABILITY STARTTLS] ready", "A0 NO not now"}), "", false,
+         "A0 STARTTLS\r\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedConnector connector;
+        auto plain = connector.add(c.plainReplies);
+        auto secret = std::make_shared<vnmail::testing::Script>();
+        secret->replies = c.secretReplies;
+        auto upgrade = [&](std::unique_ptr<ByteStream>, const std::string& host) -> std::unique_ptr<ByteStream> {
+            EXPECT_EQ(host, "mail.example");
+            return std::make_unique<vnmail::testing::ScriptedStream>(secret);
+        };
+        bool ok = true;
+        bool encrypted = false;
+        try {
+            if (c.pop) {
+                POP3Client pop(connector, "mail.example");
+                pop.setTlsUpgrade(upgrade);
+                pop.connect(std::string("u"), std::string("pw"));
+                encrypted = pop.isEncrypted();
+                pop.quit();
+            } else {
+                IMAPClient imap(connector, "mail.example");
+                imap.setTlsUpgrade(upgrade);
+                imap.connect();
+                imap.login("u", "pw");
+                encrypted = imap.isEncrypted();
+                imap.logout();
+            }
+        } catch (const MailException&) {
+            ok = false;
+        }
+        EXPECT_EQ(ok, c.ok);
+        EXPECT_EQ(encrypted, !c.secretSent.empty());
+        EXPECT_EQ(plain->written, c.plainSent);
+        EXPECT_EQ(secret->written, c.secretSent);
+    }
+
+    // A handshake that fails (an untrusted certificate) sends no password.
+    for (bool pop : {true, false}) {
+        ScriptedConnector connector;
+        auto plain = connector.add(pop ? Lines({"+OK ready", "+OK", "STLS", ".", "+OK begin"})
+                                       : Lines({"* OK [CAPABILITY STARTTLS] ready", "A0 OK begin"}));
+        auto refuse = [](std::unique_ptr<ByteStream>, const std::string&) -> std::unique_ptr<ByteStream> {
+            throw IoError("certificate not trusted");
+        };
+        MemoryLog log;
+        if (pop) {
+            POP3Client client(connector, "mail.example");
+            client.setLog(log);
+            client.setTlsUpgrade(refuse);
+            EXPECT_THROW(client.connect(std::string("u"), std::string("pw")), MailException);
+        } else {
+            IMAPClient client(connector, "mail.example");
+            client.setLog(log);
+            client.setTlsUpgrade(refuse);
+            client.connect();
+            EXPECT_THROW(client.login("u", "pw"), MailException);
+        }
+        EXPECT_EQ(plain->written.find("pw"), std::string::npos) << plain->written;
+        EXPECT_NE(log.text().find("certificate not trusted"), std::string::npos);
+    }
+}
+
+namespace {
+
+// A peer that keeps talking, a byte every 20 ms, and never ends its answer
+// (it gives up after three seconds).
+class TrickleStream : public ByteStream {
+public:
+    explicit TrickleStream(std::string pattern) : pattern_(std::move(pattern)) {}
+    size_t read(uint8_t* buffer, size_t size) override
+    {
+        if (size == 0 || ++count_ > 150)
+            return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        buffer[0] = static_cast<uint8_t>(pattern_[count_ % pattern_.size()]);
+        return 1;
+    }
+    void write(const uint8_t*, size_t) override {}
+    void setTimeout(int) override {}
+    void close() override {}
+
+private:
+    std::string pattern_;
+    size_t count_ = 0;
+};
+
+struct TrickleConnector : Connector {
+    std::string pattern;
+    std::unique_ptr<ByteStream> connect(const std::string&, int, int) override
+    {
+        return std::make_unique<TrickleStream>(pattern);
+    }
+    std::string clientName() override { return "client.example"; }
+};
+
+}  // namespace
+
+// The wait for a reply is bounded as a whole, not per byte.
+TEST(Waits, APeerTricklingBytesCannotStretchAReply)
+{
+    for (const char* protocol : {"SMTP", "POP3", "IMAP"}) {
+        SCOPED_TRACE(protocol);
+        TrickleConnector connector;
+        auto start = std::chrono::steady_clock::now();
+        try {
+            if (std::string(protocol) == "SMTP") {
+                connector.pattern = "250-x\r\n";
+                SMTPClient client(connector, "mail.example");
+                SmtpTimeouts t;
+                t.greeting = t.command = 200;
+                client.setTimeouts(t);
+                client.connect();
+            } else {
+                LoginTimeouts t;
+                t.reply = 200;
+                if (std::string(protocol) == "POP3") {
+                    connector.pattern = "+OK x";
+                    POP3Client client(connector, "mail.example");
+                    client.setTimeouts(t);
+                    client.connect(std::string("u"), std::string("p"));
+                } else {
+                    connector.pattern = "* x\r\n";
+                    IMAPClient client(connector, "mail.example");
+                    client.setTimeouts(t);
+                    client.connect();
+                    client.login("u", "p");
+                }
+            }
+            ADD_FAILURE() << "no failure";
+        } catch (const MailException&) {
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+    }
 }

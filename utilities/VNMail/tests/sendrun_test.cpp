@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -83,8 +85,8 @@ TEST_F(SendRun, SecretsThatAServerEchoesNeverReachTheFiles)
     // Every recipient refused, the logins fail: the first refusal stands.
     connector.add(Lines({"220 hi", "250 x", "250 ok", ("550 " + password).c_str(), "250 reset"}));
     connector.add(Lines({("* BYE " + password).c_str()}));
-    connector.add(Lines({"+OK", "+OK", ("-ERR " + password).c_str()}));
-    connector.add(Lines({"+OK", "+OK", "-ERR no"}));
+    connector.add(Lines({"+OK", "-ERR no CAPA", "+OK", ("-ERR " + password).c_str()}));
+    connector.add(Lines({"+OK", "-ERR no CAPA", "+OK", "-ERR no"}));
     EXPECT_EQ(RunSend(env, describe(account)), errMailSendingError);
     EXPECT_EQ(connector.connections,
               (std::vector<std::string>{"mail.example:25", "mail.example:25", "mail.example:143", "mail.example:110",
@@ -112,4 +114,20 @@ TEST(DescriptionStem, OnlyTheFileNameLosesItsExtension)
     EXPECT_EQ(DescriptionStem(files, "/a/MailDesc.xml"), "/a/MailDesc");
     EXPECT_EQ(DescriptionStem(files, "/a.b/MailDesc"), "/a.b/MailDesc");
     EXPECT_EQ(DescriptionStem(files, "/a.b/x.y.z"), "/a.b/x.y");
+}
+
+TEST(PosixFiles, AbsolutePathsAreJoinedAndCleared)
+{
+    PosixFileAccess files;
+    EXPECT_EQ(files.absolute("/a/./b/../c//d.xml"), "/a/c/d.xml");
+    EXPECT_EQ(files.absolute("/../x"), "/x");
+    swtest::TempFolder dir;
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    std::string relative = files.absolute("sub/../MailDesc.xml");
+    std::string here = files.absolute("");
+    ASSERT_EQ(chdir(cwd), 0);
+    EXPECT_EQ(relative, dir.file("MailDesc.xml"));
+    EXPECT_EQ(here, dir.path());
 }
