@@ -160,9 +160,11 @@ extern "C" void LINKMGR_CALL InternetDone()
         return;
     if (--useCount > 0)
         return;
-    // FTP workers left running by their sessions still use the session,
-    // WinINet and the base library: all stay loaded until the process ends.
-    if (!CollectLeftWorkers()) {
+    // FTP and download workers left running by their objects still use the
+    // session, WinINet and the base library: all stay loaded until the
+    // process ends.
+    bool noneLeft = CollectLeftWorkers();
+    if (!CollectLeftDownloads() || !noneLeft) {
         initialised = false;
         return;
     }

@@ -58,6 +58,8 @@ void ForgetCachedUrl(const char* url);
 // (on the caller's thread: texts belong to the memory manager); true when
 // none still runs.
 bool CollectLeftWorkers();
+// The same for downloads whose objects were destroyed while their worker ran.
+bool CollectLeftDownloads();
 
 // Version of a file in the system folder: major number in the high 16 bits,
 // minor in the low 16; 0 when missing or without a version resource.

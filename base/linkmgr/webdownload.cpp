@@ -4,8 +4,10 @@
 
 #include <atomic>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "internet.h"
 #include "linkmgr.h"
@@ -18,6 +20,19 @@
 namespace URL {
 
 using linkmgr::CopyText;
+
+namespace {
+
+// A worker that is to stop gets this long to reach its next progress
+// report; one still waiting inside the platform's download after it (a
+// server that stays silent) is left to end by itself.
+constexpr DWORD kStopGraceMs = 200;
+
+std::mutex leftLock;
+std::vector<WebDownloadImpl*> endedLeft;
+std::atomic<int> runningLeft{0};
+
+}  // namespace
 
 class WebDownloadImpl final : public IBindStatusCallback, public IHttpNegotiate {
 public:
@@ -32,18 +47,12 @@ public:
         DeleteCriticalSection(&lock_);
     }
 
-    // Destroying the object from its own callback: the worker is still
-    // inside the download and cannot wait for itself, so it stops reporting
-    // and frees the object once its download call has returned.
-    bool DestroyedOnWorker()
-    {
-        if (!worker_.IsCurrentThread())
-            return false;
-        closing_ = true;
-        state_ = DownloadAborted;
-        orphaned_ = true;
-        return true;
-    }
+    // Its object is being destroyed: no more reports.  A worker that does
+    // not end within a moment (or the worker itself, destroying the object
+    // from its callback) keeps this state to itself, and it is freed on the
+    // caller's thread once the download call has returned.  True when the
+    // worker has it now.
+    bool Leave();
 
     int32_t Start(const char* url, DownloadCallback callback, intptr_t value);
     DownloadStates Status(char* buffer, uint32_t size);
@@ -59,7 +68,8 @@ public:
     }
 
     // The progress sink.  The object belongs to its WebDownload and outlives
-    // the download (the worker is joined first), so it counts no references.
+    // the download (it is freed only once the download call has returned),
+    // so it counts no references.
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
     {
         if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IBindStatusCallback))
@@ -130,7 +140,11 @@ private:
     std::atomic<int32_t> state_{DownloadStarting};
     std::atomic<DWORD> httpStatus_{0};
     std::atomic<bool> closing_{false};
-    bool orphaned_ = false;  // written and read on the worker only
+    // Counts the worker's end and the object's leaving it: whichever comes
+    // second hands the state over for freeing.
+    std::atomic<int> handOff_{0};
+    // Keeps the library loaded while a left worker runs.
+    HMODULE pinnedModule_ = nullptr;
     linkmgr::Worker worker_;
     bool started_ = false;
     char* url_ = nullptr;
@@ -165,11 +179,38 @@ DWORD WINAPI WebDownloadImpl::Run(void* self)
 {
     auto* download = static_cast<WebDownloadImpl*>(self);
     DWORD result = download->Download();
-    if (download->orphaned_) {
-        download->worker_.Forget();
-        delete download;
+    if (download->handOff_.fetch_add(1) == 0)
+        return result;  // its object collects it
+    // Left by its object: the rest goes on the caller's thread at its next
+    // call (the URL belongs to the memory manager).
+    HMODULE module = download->pinnedModule_;
+    download->worker_.Forget();
+    {
+        std::lock_guard<std::mutex> hold(leftLock);
+        endedLeft.push_back(download);
     }
+    --runningLeft;
+    if (module)
+        FreeLibraryAndExitThread(module, result);
     return result;
+}
+
+bool WebDownloadImpl::Leave()
+{
+    closing_ = true;
+    state_ = DownloadAborted;
+    if (!worker_.Exists() || (!worker_.IsCurrentThread() && worker_.WaitFor(kStopGraceMs)))
+        return false;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCSTR>(&Run), &pinnedModule_);
+    ++runningLeft;
+    if (handOff_.fetch_add(1) == 0)
+        return true;
+    // It ended meanwhile after all.
+    --runningLeft;
+    if (pinnedModule_)
+        FreeLibrary(pinnedModule_);
+    pinnedModule_ = nullptr;
+    return false;
 }
 
 DWORD WebDownloadImpl::Download()
@@ -349,14 +390,16 @@ bool WebDownloadImpl::Busy()
     return false;
 }
 
-// The worker is told to stop (its next progress report answers E_ABORT)
-// and waited for, never killed in the middle of the platform's download.
+// The worker is told to stop (its next progress report answers E_ABORT),
+// never killed in the middle of the platform's download, and waited for a
+// moment only: one that waits for a silent server ends by itself later.
 // Called from the callback, on the worker itself, it only tells: the
 // download call returns once the callback has.
 void WebDownloadImpl::Abort()
 {
     state_ = DownloadAborted;
-    worker_.Join();
+    if (!worker_.IsCurrentThread() && worker_.WaitFor(kStopGraceMs))
+        worker_.Join();
     Report(DownloadAborted);
 }
 
@@ -371,13 +414,14 @@ uint32_t WebDownloadImpl::Target(char* buffer, uint32_t size)
 
 LINKMGR_CALL WebDownload::WebDownload() : impl(nullptr)
 {
+    linkmgr::CollectLeftDownloads();
     if (IsURLLibraryInited())
         impl = new (std::nothrow) WebDownloadImpl;
 }
 
 LINKMGR_CALL WebDownload::~WebDownload()
 {
-    if (impl && !impl->DestroyedOnWorker())
+    if (impl && !impl->Leave())
         delete impl;
 }
 
@@ -420,3 +464,19 @@ void LINKMGR_CALL WebDownload::SetTargetLocation(const char* path)
 }
 
 }  // namespace URL
+
+namespace linkmgr {
+
+bool CollectLeftDownloads()
+{
+    std::vector<URL::WebDownloadImpl*> ended;
+    {
+        std::lock_guard<std::mutex> hold(URL::leftLock);
+        ended.swap(URL::endedLeft);
+    }
+    for (URL::WebDownloadImpl* download : ended)
+        delete download;
+    return URL::runningLeft == 0;
+}
+
+}  // namespace linkmgr

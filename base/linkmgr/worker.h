@@ -14,7 +14,11 @@ public:
 
     bool Start(LPTHREAD_START_ROUTINE proc, void* argument)
     {
-        handle_ = CreateThread(nullptr, 0, proc, argument, 0, &id_);
+        // Started only once its handle and id are stored: the worker itself
+        // may ask whether it is the current thread.
+        handle_ = CreateThread(nullptr, 0, proc, argument, CREATE_SUSPENDED, &id_);
+        if (handle_)
+            ResumeThread(handle_);
         return handle_ != nullptr;
     }
     bool Exists() const { return handle_ != nullptr; }

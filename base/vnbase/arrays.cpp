@@ -68,8 +68,8 @@ int32_t Grow(DynArray* a, int32_t n)
 
 int32_t VN_STDCALL Append(DynArray* a) { return Grow(a, 1); }
 // A negative count appends nothing: the count stays, and the answer is the
-// index the first new element would have had (inside the block, since the
-// capacity always exceeds the count).
+// index the first new element would have had.  Nothing was made there: with
+// the array one short of its capacity that index lies past the block.
 int32_t VN_STDCALL AppendN(DynArray* a, int32_t n)
 {
     if (n < 0 && a && a->handle && a->step >= 1)

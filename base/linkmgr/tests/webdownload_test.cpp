@@ -249,3 +249,32 @@ TEST_F(WebDownloadTest, AbortAndDestroyFromTheCallbackReturn)
         delete f.download;
     }
 }
+
+// A server that accepts the connection and never answers: aborting or
+// destroying the download returns at once instead of freezing the caller.
+TEST(WebDownloadSilentServer, AbortAndDestroyNeverWaitForTheServer)
+{
+    swtest::TempFolder folder, scratch;
+    LocalServer silent("silent_server.py", folder.path(), scratch.path());
+    ASSERT_TRUE(silent.running());
+    ASSERT_EQ(InternetInit(), 1);
+    std::string url = "http://" + silent.host() + "/never.bin";
+    for (bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroy" : "abort");
+        auto* download = new URL::WebDownload;
+        ASSERT_EQ(download->StartDownload(url.c_str(), nullptr, 0), 0);
+        Sleep(500);  // the worker waits for the answer
+        ASSERT_TRUE(download->IsBusy());
+        DWORD start = GetTickCount();
+        if (!destroy) {
+            download->AbortDownload();
+            EXPECT_LT(GetTickCount() - start, 2000u);
+            EXPECT_EQ(download->GetProgress(nullptr, nullptr, nullptr), URL::DownloadAborted);
+            EXPECT_FALSE(download->IsBusy());
+            start = GetTickCount();
+        }
+        delete download;
+        EXPECT_LT(GetTickCount() - start, 2000u);
+    }
+    InternetDone();
+}
