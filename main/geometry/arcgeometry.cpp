@@ -27,8 +27,12 @@ double ArcAngleOfPoint(const ArcElemGeom* arc, const Coord* p)
     return ComputeFiPtr(&arc->origC, &q);
 }
 
+// Sweeps and fractions run in the arc's own sense, clockwise for a
+// reflected arc, as the point-on-arc test reads its range.
 double ArcSweep(const ArcElemGeom* arc)
 {
+    if (arc->reflected)
+        return arc->full ? -kTwoPi : -SubAngle(arc->begAng, arc->endAng);
     return arc->full ? kTwoPi : SubAngle(arc->endAng, arc->begAng);
 }
 
@@ -41,7 +45,9 @@ double ArcFractionOfPoint(const ArcElemGeom* arc, const Coord* p)
     const double sweep = ArcSweep(arc);
     if (sweep == 0.0)
         return 0.0;  // a degenerate arc is all beginning
-    return SubAngle(ArcAngleOfPoint(arc, p), arc->begAng) / sweep;
+    const double a = ArcAngleOfPoint(arc, p);
+    const double turn = arc->reflected ? -SubAngle(arc->begAng, a) : SubAngle(a, arc->begAng);
+    return turn / sweep;
 }
 
 void ArcPointAtAngle(const ArcElemGeom* arc, Coord* out, double a)

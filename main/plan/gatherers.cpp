@@ -261,24 +261,32 @@ bool ArcPieces(int32_t i, const void* rec)
     return AddPiece(p);
 }
 
-// Two halves split along the main axis, both counter-clockwise.
+// Two halves split along the main axis, each running in the element's
+// sense as every piece of an arc or circle does: counter-clockwise, or
+// clockwise when it is reflected. The tracer walks an elliptic half in the
+// element's sense and a circular one by the sign of its sweep, so the box
+// must cover the half it walks.
 bool CirclePieces(int32_t i, const void* rec)
 {
     const ArcElemGeom g = RecordField<ArcElemGeom>(rec, kArcElemGeomOffset);
     const Coord d{g.radius * std::cos(g.axisAng), g.radius * std::sin(g.axisAng)};
     const Coord ends[2] = {{g.origC.x + d.x, g.origC.y + d.y}, {g.origC.x - d.x, g.origC.y - d.y}};
+    const bool clockwise = g.reflected != 0;
     for (int32_t part = 1; part <= 2; ++part) {
         BoundaryPiece p{};
         p.elemIndex = i;
         p.part = part;
         p.elemType = uint8_t(kTypeCirc);
         p.pieceKind = g.elliptical ? kPieceEllipseArc : kPieceArc;
-        p.sweep = kPi;
+        // An elliptic piece's sweep is never negative: its sense is the element's.
+        p.sweep = clockwise && !g.elliptical ? -kPi : kPi;
         p.radiusOrLength = g.radius;
         p.begC = ends[part - 1];
         p.endC = ends[2 - part];
         p.centre = g.origC;
-        CurveBox(&p, g, part == 1 ? 0.0 : kPi, part == 1 ? kPi : 0.0);
+        // The half it walks: circle-space angles 0 to pi, or pi to 2 pi.
+        const bool upper = (part == 1) != clockwise;
+        CurveBox(&p, g, upper ? 0.0 : kPi, upper ? kPi : 0.0);
         if (!AddPiece(p))
             return false;
     }

@@ -12,13 +12,12 @@
 
 namespace {
 
-// The record made counter-clockwise: a reflected circular arc's ends
-// exchanged. An elliptic record's angles already run counter-clockwise from
-// begC to endC and are used as stored.
+// The record made counter-clockwise: a reflected arc's ends and their
+// angles exchanged, circular or elliptic alike.
 ArcElemGeom CounterClockwise(const ArcElemGeom* arc)
 {
     ArcElemGeom a = *arc;
-    if (a.reflected && !a.elliptical) {
+    if (a.reflected) {
         std::swap(a.begC, a.endC);
         std::swap(a.begAng, a.endAng);
         a.reflected = 0;

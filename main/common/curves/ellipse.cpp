@@ -329,6 +329,14 @@ int32_t XEllipseCircleDeg(double x[4], double y[4], double cx, double cy, double
                                         -4.0 * Us * W, W * W - 4.0 * k * k * Vs * Vs);
     if (nr == kAllRealRoots)
         return 0;  // the circle is the ellipse: no separate points
+    // A point of the ellipse is a crossing only when it lies on the circle
+    // too: with the circle's centre just off the main axis, sin t of one sign
+    // gives a point beside the circle, and four of those would crowd out the
+    // crossings of the other roots.
+    auto add = [&](FramePoint p) {
+        if (std::fabs(std::hypot(p.x - U, p.y - V) - radius) < tol)
+            AddDistinct(pts, &n, p, tol);
+    };
     for (int32_t i = 0; i < nr; ++i) {
         if (std::fabs(roots[i]) > 1.001)
             continue;
@@ -338,16 +346,16 @@ int32_t XEllipseCircleDeg(double x[4], double y[4], double cx, double cy, double
         const double rhs = q * c * c - 2.0 * Us * c + W;
         if (std::fabs(lin) >= 0.001) {
             const double s = std::clamp(rhs / lin, -1.0, 1.0);
-            AddDistinct(pts, &n, FramePoint{A * c, B * s}, tol);
+            add(FramePoint{A * c, B * s});
             continue;
         }
         if (std::fabs(lin) < kDegZero && std::fabs(rhs) > 0.001)
             continue;
         const double s = std::sqrt(std::max(0.0, 1.0 - c * c));
-        AddDistinct(pts, &n, FramePoint{A * c, B * s}, tol);
+        add(FramePoint{A * c, B * s});
         const double angle = std::acos(c) * kRadToDeg;
         if (angle > 0.15 && angle < 179.85)
-            AddDistinct(pts, &n, FramePoint{A * c, -B * s}, tol);
+            add(FramePoint{A * c, -B * s});
     }
 
     for (int32_t i = 0; i < n; ++i) {

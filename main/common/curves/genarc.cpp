@@ -35,6 +35,9 @@ bool OnArc(const Arc* arc, const Coord* p, double eps)
         return false;
     if (arc->full)
         return true;
+    // begAng and endAng are the (circle-space) angles of begC and endC, and
+    // a reflected arc runs clockwise between them, elliptic or not: the
+    // range is taken counter-clockwise from its end to its beginning.
     double g, h;
     if (arc->elliptical) {
         g = arc->begAng;
@@ -42,9 +45,9 @@ bool OnArc(const Arc* arc, const Coord* p, double eps)
     } else {
         g = ComputeFiPtr(&arc->origC, &arc->begC);
         h = ComputeFiPtr(&arc->origC, &arc->endC);
-        if (arc->reflected)
-            std::swap(g, h);
     }
+    if (arc->reflected)
+        std::swap(g, h);
     const double f = ComputeFiPtr(&arc->origC, &q);
     const double d = eps + kRangeSlack;
     const bool inside = g < h ? (g - d < f && f < h + d) : (g - d < f || f < h + d);

@@ -52,6 +52,7 @@ struct PolyGeom {
         for (int32_t k = 1; k <= d->nSubPolys; ++k)
             areas[size_t(k)] = k < stored ? HandleData<double>(ContourAreas)[k]
                                           : ContourArea(c, arcs, e[k - 1] + 1, e[k], d->nArcs);
+        FindOuterContours();
     }
 
     bool IsEdge(int32_t i) const { return i >= 1 && i < desc->nCoords && !isEnd[size_t(i)]; }
@@ -104,11 +105,52 @@ struct PolyGeom {
                 grid->Insert(i, EdgeBox(i));
     }
 
+    // Whether the contour of i has its material inside: the outer contour,
+    // or one that became an outer boundary of its own.
+    bool IsOuter(int32_t i) const { return outer[size_t(contourOf[size_t(i)])] != 0; }
+
     // Whether the contour of i runs the unexpected way round.
     bool Unexpected(int32_t i) const
     {
         int32_t k = contourOf[size_t(i)];
-        return k == 1 ? areas[size_t(k)] < 0.0 : areas[size_t(k)] > 0.0;
+        return outer[size_t(k)] ? areas[size_t(k)] < 0.0 : areas[size_t(k)] > 0.0;
+    }
+
+private:
+    std::vector<uint8_t> outer;  // per contour: bounds material on its inside
+
+    int16_t Position(int32_t k, const Coord& p) const
+    {
+        return ContourCoordPosition(e[k - 1] + 1, e[k], desc->nArcs, c, arcs, p);
+    }
+
+    // A hole moved wholly out of the outer contour (no vertex inside it or
+    // on it, and not around it) is not a hole in anything: it becomes an
+    // outer boundary of its own, which the one-piece test then reports as
+    // a second piece. Among such contours nesting alternates, so that a
+    // moved hole that held another keeps it as its hole.
+    void FindOuterContours()
+    {
+        const int32_t n = desc->nSubPolys;
+        outer.assign(size_t(n) + 1, 0);
+        if (n < 1)
+            return;
+        outer[1] = 1;
+        std::vector<int32_t> moved;
+        for (int32_t k = 2; k <= n; ++k) {
+            bool outside = Position(k, c[e[0] + 1]) == 0;
+            for (int32_t i = e[k - 1] + 1; outside && i < e[k]; ++i)
+                outside = Position(1, c[i]) == 0;
+            if (outside)
+                moved.push_back(k);
+        }
+        for (int32_t k : moved) {
+            int32_t depth = 0;
+            for (int32_t j : moved)
+                if (j != k && Position(j, c[e[k - 1] + 1]) != 0)
+                    ++depth;
+            outer[size_t(k)] = depth % 2 == 0 ? 1 : 0;
+        }
     }
 };
 
@@ -259,7 +301,7 @@ bool EdgeIsBoundaryIn(const PolyGeom& g, int32_t i, bool ccw, double d,
     }
     const Coord perp = PerpVector(chord.x, chord.y);
     const Coord left = UnitVector(perp.x, perp.y);
-    const bool outer = g.contourOf[size_t(i)] == 1;
+    const bool outer = g.IsOuter(i);
     // Direction of travel of the edge at s.
     Coord tangent = chord;
     if (g.IsArc(i)) {

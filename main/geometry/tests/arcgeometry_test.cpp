@@ -87,6 +87,50 @@ TEST(ArcGeometry, SweepAndFractions)
     EXPECT_EQ(ArcFractionOfPoint(&point, &right), 0.0);  // no sweep to divide by
 }
 
+// Sweeps and fractions run in the arc's own sense and agree with the
+// point-on-arc test: a quarter from 0 to 90 degrees counter-clockwise, and
+// the three quarters from 0 to 90 degrees clockwise, circular and elliptic.
+TEST(ArcGeometry, SweepAndFractionsInTheArcsSense)
+{
+    struct Case {
+        uint8_t elliptical, reflected;
+        double sweep;
+        double midDeg;  // the point at fraction 0.5
+    } const cases[] = {
+        {0, 0, kHalfPi, 45},
+        {0, 1, -3 * kHalfPi, -135},
+        {1, 0, kHalfPi, 45},
+        {1, 1, -3 * kHalfPi, -135},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.elliptical) << int(c.reflected));
+        ArcElemGeom arc = Ellipse(1, 1, 0);
+        arc.elliptical = c.elliptical;
+        arc.reflected = c.reflected;
+        arc.begAng = 0;
+        arc.endAng = kHalfPi;
+        UpdateArcEndPoints(&arc);
+        EXPECT_NEAR(ArcSweep(&arc), c.sweep, 1e-12);
+        Coord mid;
+        ArcPointAtFraction(&arc, &mid, 0.5);
+        ExpectCoord(mid, std::cos(c.midDeg * kPi / 180), std::sin(c.midDeg * kPi / 180), 1e-12);
+        EXPECT_TRUE(CoordOnGenArc(&arc, &mid));
+        EXPECT_NEAR(ArcFractionOfPoint(&arc, &mid), 0.5, 1e-12);
+        for (double deg : {10.0, 80.0, 100.0, 200.0, 350.0}) {
+            const Coord p{std::cos(deg * kPi / 180), std::sin(deg * kPi / 180)};
+            const double u = ArcFractionOfPoint(&arc, &p);
+            EXPECT_EQ(CoordOnGenArc(&arc, &p), u > 0.0 && u < 1.0) << deg;
+        }
+    }
+    ArcElemGeom full = Ellipse(1, 1, 0);
+    full.full = 1;
+    full.reflected = 1;
+    UpdateArcEndPoints(&full);
+    EXPECT_EQ(ArcSweep(&full), -kTwoPi);
+    const Coord below{0, -1};
+    EXPECT_NEAR(ArcFractionOfPoint(&full, &below), 0.25, 1e-12);
+}
+
 TEST(ArcGeometry, Tangents)
 {
     struct Case {

@@ -88,7 +88,7 @@ protected:
         Put<uint8_t>(&r, 109, zoneBoundary);
         return Store(kTypeLine, r, status);
     }
-    int32_t Circle(Coord c, double radius, double axisAng, double ratio)
+    int32_t Circle(Coord c, double radius, double axisAng, double ratio, uint8_t reflected = 0)
     {
         ArcRec r{};
         r.geom.origC = c;
@@ -96,6 +96,7 @@ protected:
         r.geom.axisAng = axisAng;
         r.geom.ratio = ratio;
         r.geom.elliptical = ratio != 1.0;
+        r.geom.reflected = reflected;
         r.geom.full = 1;
         r.geom.endAng = kTwoPi;
         Put<uint8_t>(&r, 228, 1);
@@ -179,6 +180,52 @@ TEST_F(Gatherers, CircleGivesTwoHalvesAndTracesClosedInsideAnEllipse)
     }
     const Coord a = TraceStepAt(0)->firstC, b = TraceStepAt(1)->lastC;
     EXPECT_TRUE(EqualCoordPtr(&a, &b));
+}
+
+// The halves of a full circle or ellipse run in its sense, clockwise when
+// it is reflected, and each half's box is that of the half it runs over: a
+// rectangle of lines dipping into the ellipse's lower half closes on it.
+TEST_F(Gatherers, CircleHalvesRunInTheElementsSense)
+{
+    for (uint8_t reflected : {0, 1}) {
+        SCOPED_TRACE(int(reflected));
+        DisposeBoundaryPieces();
+        ASSERT_TRUE(StartBoundaryPieces());
+        // Semi-axes 4 and 2 about (20, 0); a unit circle about the origin.
+        const int32_t ellipse = Circle({20, 0}, 4, 0.0, 2.0, reflected);
+        const int32_t circle = Circle({0, 0}, 1, 0.0, 1.0, reflected);
+        ASSERT_TRUE(CollectCirclePieces(0));
+        ASSERT_EQ(BoundaryPieceCount, 4);
+        // Part 1 runs from the main axis's positive end over the top, or
+        // over the bottom when reflected.
+        const double top = reflected ? 0.0 : 2.0, bottom = reflected ? -2.0 : 0.0;
+        EXPECT_NEAR(BoundaryPieceAt(0)->box.yMax, top, 1e-9);
+        EXPECT_NEAR(BoundaryPieceAt(0)->box.yMin, bottom, 1e-9);
+        EXPECT_NEAR(BoundaryPieceAt(1)->box.yMax, 2.0 - top, 1e-9);
+        EXPECT_NEAR(BoundaryPieceAt(1)->box.yMin, -2.0 - bottom, 1e-9);
+        const BoundaryPiece* c1 = BoundaryPieceAt(2);
+        EXPECT_DOUBLE_EQ(c1->sweep, reflected ? -kPi : kPi);
+        EXPECT_NEAR(c1->box.yMax, top / 2, 1e-9);
+        EXPECT_NEAR(c1->box.yMin, bottom / 2, 1e-9);
+
+        Line({18, -3}, {22, -3});
+        Line({22, -3}, {22, -1});
+        Line({22, -1}, {18, -1});
+        Line({18, -1}, {18, -3});
+        ASSERT_TRUE(TraceContour({20, -1.4}));
+        ASSERT_EQ(TraceStepCount, 4);
+        int32_t onEllipse = 0;
+        for (int32_t i = 0; i < TraceStepCount; ++i)
+            if (TraceStepAt(i)->elemType == kTypeCirc && TraceStepAt(i)->elemIndex == ellipse)
+                ++onEllipse;
+        EXPECT_EQ(onEllipse, 1);
+        const Coord a = TraceStepAt(0)->firstC, b = TraceStepAt(3)->lastC;
+        EXPECT_TRUE(EqualCoordPtr(&a, &b));
+        GetCircPtr(ellipse)->head.status = 0;
+        GetCircPtr(circle)->head.status = 0;
+        for (int32_t i = 1; i <= GetElemCount(kTypeLine); ++i)
+            GetLinePtr(i)->head.status = 0;
+    }
 }
 
 TEST_F(Gatherers, ArcsByTheirSense)

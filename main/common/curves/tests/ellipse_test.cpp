@@ -129,6 +129,31 @@ TEST(EllipseCircle, CrossingsAndTouchingPoints)
     EXPECT_EQ(XEllipseCircleDeg(x, y, 0, 0, 1, 1, 0, 0, 360, 0, 0, 1, ea, ca), 0);
 }
 
+// Circles whose centres lie 1 mm off the main axis of an ellipse with
+// semi-axes of 2 m and 1 m (lengths in mm, as the arc operations pass
+// them): each crossing once, every point on both curves.
+TEST(EllipseCircle, CircleJustOffTheAxisGetsEachCrossingOnce)
+{
+    double x[4], y[4], ea[4], ca[4];
+    struct Case {
+        double ccx, ccy, r;
+        int32_t n;
+    } const cases[] = {
+        {2000, 1, 500, 2}, {2000, 1, 100, 2}, {-1500, 1, 800, 2}, {0, 1, 1500, 4}, {500, 1, 1200, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ccx << ", " << c.ccy << " r " << c.r);
+        const int32_t n = XEllipseCircleDeg(x, y, 0, 0, 2000, 1000, 0, 0, 360, c.ccx, c.ccy, c.r, ea, ca);
+        EXPECT_EQ(n, c.n);
+        for (int32_t i = 0; i < n; ++i) {
+            EXPECT_NEAR(x[i] * x[i] / 4e6 + y[i] * y[i] / 1e6, 1, 1e-9) << i;
+            EXPECT_NEAR(std::hypot(x[i] - c.ccx, y[i] - c.ccy), c.r, 1e-6) << i;
+            for (int32_t j = 0; j < i; ++j)
+                EXPECT_GT(std::hypot(x[i] - x[j], y[i] - y[j]), 1.0) << i << " " << j;
+        }
+    }
+}
+
 TEST(EllipseCircle, TwoEllipses)
 {
     double x[4], y[4], a1[4], a2[4];

@@ -81,8 +81,12 @@ TEST(GenArc, FullAndEllipticArcs)
     EXPECT_TRUE(CoordOnGenArc(&e, &top));
     EXPECT_FALSE(CoordOnGenArc(&e, &bottom));
     EXPECT_TRUE(CoordOnGenArc(&e, &side));
-    e.reflected = 1;  // the stored angles are used as they are
-    EXPECT_TRUE(CoordOnGenArc(&e, &top));
+    // Reflected: clockwise from angle 0 to pi, the lower half, as a
+    // reflected circular arc runs clockwise from begC to endC.
+    e.reflected = 1;
+    EXPECT_FALSE(CoordOnGenArc(&e, &top));
+    EXPECT_TRUE(CoordOnGenArc(&e, &bottom));
+    e.reflected = 0;
 
     // An axis turn up to 0.0001 is ignored; beyond it the point is turned.
     Coord p{0, 1};

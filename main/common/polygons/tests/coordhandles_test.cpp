@@ -97,4 +97,52 @@ TEST_F(CoordHandles, EqualChordsAlongAQuarterCircle)
     MemDisposeHandle(&out);
 }
 
+// A quarter of the unit circle run either way, as a circular record and as
+// an elliptic one with equal semi-axes (angles taken as stored): a chord of
+// 25 degrees steps three times from either end in the arc's own sense.
+TEST_F(CoordHandles, EqualChordsAlongArcsOfBothSenses)
+{
+    const Coord east{1, 0}, north{0, 1};
+    auto quarter = [&](bool elliptical, bool clockwise) {
+        ArcElemGeom arc{};
+        arc.radius = 1;
+        arc.ratio = 1;
+        arc.elliptical = elliptical;
+        arc.reflected = clockwise;
+        arc.begAng = clockwise ? kHalfPi : 0;
+        arc.endAng = clockwise ? 0 : kHalfPi;
+        arc.begC = clockwise ? north : east;
+        arc.endC = clockwise ? east : north;
+        return arc;
+    };
+    const double chord = 2 * std::sin(25.0 / 2 * kPi / 180);
+    struct Case {
+        bool elliptical, clockwise, forward;
+        double firstDeg, stepDeg;
+    } const cases[] = {
+        {false, false, true, 25, 25},  {false, false, false, 65, -25},
+        {false, true, true, 65, -25},  {false, true, false, 25, 25},
+        {true, false, true, 25, 25},   {true, false, false, 65, -25},
+        {true, true, true, 65, -25},   {true, true, false, 25, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.elliptical ? "elliptic " : "circular ")
+                                        << (c.clockwise ? "clockwise " : "counter-clockwise ")
+                                        << (c.forward ? "forward" : "backward"));
+        const ArcElemGeom arc = quarter(c.elliptical, c.clockwise);
+        Handle out = MemNewHandle(0);
+        ASSERT_NE(out, nullptr);
+        const Coord start = c.forward ? arc.begC : arc.endC;
+        EXPECT_EQ(ArcEqualChordPoints(&arc, c.forward, start, chord, out), 3);
+        const int32_t n = MemHandleSize(out) / int32_t(sizeof(Coord));
+        const Coord* pts = reinterpret_cast<const Coord*>(*out);
+        for (int32_t i = 0; i < n && i < 3; ++i) {
+            const double a = (c.firstDeg + i * c.stepDeg) * kPi / 180;
+            EXPECT_NEAR(pts[i].x, std::cos(a), 1e-6) << i;
+            EXPECT_NEAR(pts[i].y, std::sin(a), 1e-6) << i;
+        }
+        MemDisposeHandle(&out);
+    }
+}
+
 }  // namespace

@@ -153,6 +153,38 @@ TEST_F(PolyEditTest, OffsetsThatReverseOrDoNothing)
     EXPECT_NEAR(chain[3].x, 3, 1e-12);
 }
 
+// The top edge of a trapezoid moved up past the apex of its sides (y = 5)
+// runs the other way while every other edge keeps its direction: the
+// offset is refused, not regularised into the two triangles of a bow-tie.
+TEST_F(PolyEditTest, OffsetEdgeThatAloneTurnsRoundIsRejected)
+{
+    const TestPoly trapezoid{{Ring({{0, 0}, {10, 0}, {7, 3}, {3, 3}})}, {}};
+    struct Case {
+        double distance;
+        int16_t result;
+        double area;
+    } const cases[] = {
+        {1.0, 0, 24.0},             // top edge from x 4 to 6 at y 4
+        {3.0, kPolyRejected, 0.0},  // top edge from x 4 to 6 at y 6, reversed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.distance);
+        PolyDesc d = Element(trapezoid);
+        ASSERT_EQ(PolyEditPrepare(&d, 3, 3), 0);
+        EditHandles h;
+        EXPECT_EQ(PolyEditOffset(&d, 3, true, c.distance, &h.c, &h.e, &h.a, false, true), c.result);
+        if (c.result == 0) {
+            EXPECT_EQ(d.nSubPolys, 1);
+            EXPECT_NEAR(ContourArea(HandleData<Coord>(h.c), nullptr, 1, d.nCoords, 0), c.area, 1e-9);
+        } else {
+            EXPECT_EQ(d.nCoords, 5);
+            EXPECT_EQ(d.nSubPolys, 1);
+            EXPECT_NEAR(MemoArea(d.polyMemo), 21.0, 1e-12) << "the memo is untouched";
+        }
+        PolyEditCleanup(3);
+    }
+}
+
 // A bow-tie falls apart into two triangles: the second becomes a piece of
 // its own and every old vertex knows where it went.
 TEST_F(PolyEditTest, PolygonThatFallsApartIsSplitIntoPieces)
@@ -179,6 +211,84 @@ TEST_F(PolyEditTest, PolygonThatFallsApartIsSplitIntoPieces)
         EXPECT_EQ(c.y, expected[v].y) << v;
     }
     EXPECT_NE(PieceVertexMap(1), nullptr);
+}
+
+// Holes moved wholly out of the outer square: each outermost one becomes a
+// new piece that takes the holes it holds, and every vertex, with its id,
+// goes where its coordinate went.
+TEST_F(PolyEditTest, HolesMovedOutsideBecomePiecesWithTheirVertexIds)
+{
+    const std::vector<Coord> outer = Ring({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    const std::vector<Coord> inside = Ring({{2, 2}, {2, 4}, {4, 4}, {4, 2}});
+    auto hole = [](double x0, double x1) { return Ring({{x0, x0 - 20}, {x0, x1 - 20}, {x1, x1 - 20}, {x1, x0 - 20}}); };
+    struct Case {
+        const char* what;
+        TestPoly poly;
+        std::vector<int32_t> contoursPerPiece;
+    } const cases[] = {
+        {"one of two holes outside", {{outer, inside, hole(20, 25)}, {}}, {2, 1}},
+        {"two nested holes outside", {{outer, hole(20, 30), hole(22, 24)}, {}}, {1, 2}},
+        {"three nested contours outside", {{outer, hole(20, 30), hole(21, 29), hole(22, 28)}, {}}, {1, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PolyDesc d = Element(c.poly);
+        ASSERT_TRUE(NewVertexIdMemo(&d));
+        const int32_t* stored = GetVxidMemoData(d.vertexIdMemo);
+        const std::vector<int32_t> oldIds(stored, stored + d.nCoords + 1);
+        std::vector<Coord> oldCoords{{0, 0}};
+        std::vector<bool> closing{false};
+        for (const auto& contour : c.poly.contours) {
+            oldCoords.insert(oldCoords.end(), contour.begin(), contour.end());
+            closing.resize(oldCoords.size(), false);
+            closing.back() = true;
+        }
+        ASSERT_EQ(PolyEditPrepare(&d, 1, 1), 0);
+        int32_t pieces = 0;
+        ASSERT_EQ(PolyEditFinish(&d, &pieces, &memoList), kPolySplit);
+        ASSERT_EQ(pieces, int32_t(c.contoursPerPiece.size()));
+        const std::vector<int32_t> memos(HandleData<int32_t>(memoList), HandleData<int32_t>(memoList) + pieces);
+        EXPECT_EQ(memos[0], d.polyMemo);
+
+        // Every old vertex lands on its own coordinate in some piece (a
+        // closing coordinate is not traced; its contour closes itself).
+        for (int32_t v = 1; v < int32_t(oldCoords.size()); ++v) {
+            if (closing[size_t(v)])
+                continue;
+            const VertexDestination* dest = VertexDestinationAt(v - 1);
+            ASSERT_NE(dest, nullptr);
+            Coord at;
+            ASSERT_TRUE(GetMemoCoord(-dest->destination, dest->index, &at)) << v;
+            EXPECT_EQ(at.x, oldCoords[size_t(v)].x) << v;
+            EXPECT_EQ(at.y, oldCoords[size_t(v)].y) << v;
+        }
+        for (int32_t f = 0; f < pieces; ++f) {
+            SCOPED_TRACE(f);
+            PolyDesc piece{};
+            piece.polyMemo = memos[size_t(f)];
+            piece.vertexIdMemo = f == 0 ? d.vertexIdMemo : 0;
+            piece.nCoords = GetMemoNCoords(piece.polyMemo);
+            piece.nSubPolys = GetMemoNSubPolys(piece.polyMemo);
+            EXPECT_EQ(piece.nSubPolys, c.contoursPerPiece[size_t(f)]);
+            ASSERT_TRUE(PolyUpdateVertexIds(&piece));
+            const int32_t* ids = GetVxidMemoData(piece.vertexIdMemo);
+            ASSERT_NE(ids, nullptr);
+            EXPECT_EQ(ids[0], oldIds[0]) << "no vertex is new";
+            const Coord* pc = GetMemoCoords(piece.polyMemo);
+            for (int32_t i = 1; i <= piece.nCoords; ++i) {
+                int32_t v = 1;
+                while (v < int32_t(oldCoords.size()) && !EqualCoordPtr(&oldCoords[size_t(v)], &pc[i]))
+                    ++v;
+                ASSERT_LT(v, int32_t(oldCoords.size())) << i;
+                EXPECT_EQ(ids[i], oldIds[size_t(v)]) << i;
+            }
+        }
+        PolyEditCleanup(1);
+        MemDisposeHandle(&VertexDestinations);
+        DisposePieceVertexMaps();
+        MemDisposeHandle(&OldVertexIds);
+        MemDisposeHandle(&memoList);
+    }
 }
 
 TEST_F(PolyEditTest, VertexIdsSurviveAnEdit)

@@ -145,15 +145,27 @@ TEST_F(PolyTest, SpikesAndNearCrossingsAndLimits)
     EXPECT_EQ(r.desc.nCoords, 41);
 }
 
-// A hole takes material away where it overlaps the outer contour and
-// nothing elsewhere: a hole moved out of the polygon is gone, not a piece.
-TEST_F(PolyTest, HolesOutsideVanishAndTouchingHolesStay)
+// A hole takes material away where it overlaps the outer contour; a hole
+// moved wholly out of it becomes a second piece, and a hole touching the
+// outer contour from inside stays one piece.
+TEST_F(PolyTest, HolesOutsideBecomePiecesAndTouchingHolesStay)
 {
     TestPoly outside{{Ring({{0, 0}, {10, 0}, {10, 10}, {0, 10}}), Ring({{20, 0}, {20, 5}, {25, 5}, {25, 0}})}, {}};
     EditPoly p(outside);
-    EXPECT_EQ(Regularise(p), 0);
-    EXPECT_EQ(p.desc.nSubPolys, 1);
-    EXPECT_NEAR(bg::area(ContoursToBoost(p)), 100.0, 1e-9);
+    EXPECT_EQ(Regularise(p), kPolySplit);
+    EXPECT_EQ(p.desc.nSubPolys, 2);
+    EXPECT_NEAR(bg::area(ContoursToBoost(p)), 125.0, 1e-9);
+    // Without vertex tracking there is no one-piece test.
+    EditPoly quick(outside);
+    EXPECT_EQ(Regularise(quick, false), 0);
+    EXPECT_EQ(quick.desc.nSubPolys, 2);
+
+    // Partly outside: it only cuts the outer contour.
+    TestPoly across{{Ring({{0, 0}, {10, 0}, {10, 10}, {0, 10}}), Ring({{8, 2}, {8, 4}, {14, 4}, {14, 2}})}, {}};
+    EditPoly o(across);
+    EXPECT_EQ(Regularise(o), 0);
+    EXPECT_EQ(o.desc.nSubPolys, 1);
+    EXPECT_NEAR(bg::area(ContoursToBoost(o)), 96.0, 1e-9);
 
     TestPoly touching{{Ring({{0, 0}, {10, 0}, {10, 10}, {0, 10}}), Ring({{0, 3}, {3, 5}, {3, 3}})}, {}};
     EditPoly q(touching);
