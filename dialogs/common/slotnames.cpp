@@ -1,0 +1,319 @@
+#include "dktables.h"
+
+#include <cstring>
+
+// Slot numbers are part of the binary interface: never renumber.
+namespace dk {
+
+const char* const kDkFtNames[kDkFtSlots] = {
+    "DKReservedSlot0",  // 0
+    "DKReservedSlot1",  // 1
+    "DKSetResFile",  // 2
+    "DKSetValueFormat",  // 3
+    "DKGetValueFormat",  // 4
+    "DKFormatInteger",  // 5
+    "DKFormatReal",  // 6
+    "DKClearDialogRects",  // 7
+    "DKBeginScreenSave",  // 8
+    "DKEndScreenSave",  // 9
+    "DKEnableTooltips",  // 10
+    "DKDisableTooltips",  // 11
+    "DKChooseColor",  // 12
+    "DKAlertFromResource",  // 13
+    "DKAlertWithArgs",  // 14
+    "DKAlert",  // 15
+    "DKAppendItem",  // 16
+    "DKRemoveItems",  // 17
+    "DKModalDialog",  // 18
+    "DKOpenModelessDialog",  // 19
+    "DKModelessEvent",  // 20
+    "DKCloseDialog",  // 21
+    "DKGetDialogId",  // 22
+    "DKGetDialogWindow",  // 23
+    "DKGetWindowDialogId",  // 24
+    "DKCancelModalDialogs",  // 25
+    "DKShowPalette",  // 26
+    "DKHidePalette",  // 27
+    "DKIsPaletteVisible",  // 28
+    "DKSelectPalette",  // 29
+    "DKSetPaletteEnableMode",  // 30
+    "DKGetPaletteEnableMode",  // 31
+    "DKAddShortcut",  // 32
+    "DKRemoveShortcut",  // 33
+    "DKEnableShortcuts",  // 34
+    "DKDisableShortcuts",  // 35
+    "DKMoveDialogBy",  // 36
+    "DKSetDialogPosition",  // 37
+    "DKGetDialogPosition",  // 38
+    "DKSetDialogGrowMode",  // 39
+    "DKResizeDialogBy",  // 40
+    "DKSetDialogSize",  // 41
+    "DKGetDialogSize",  // 42
+    "DKSetDialogMinSize",  // 43
+    "DKSetDialogTitle",  // 44
+    "DKGetDialogTitle",  // 45
+    "DKEnableDialogMessage",  // 46
+    "DKEnableItem",  // 47
+    "DKDisableItem",  // 48
+    "DKIsItemEnabled",  // 49
+    "DKShowItem",  // 50
+    "DKHideItem",  // 51
+    "DKIsItemVisible",  // 52
+    "DKMoveItemBy",  // 53
+    "DKResizeItemBy",  // 54
+    "DKGetItemRect",  // 55
+    "DKValidateItem",  // 56
+    "DKInvalidateItem",  // 57
+    "DKRedrawItem",  // 58
+    "DKSetUserItemMode",  // 59
+    "DKSetItemText",  // 60
+    "DKAppendItemText",  // 61
+    "DKGetItemText",  // 62
+    "DKSetItemIconId",  // 63
+    "DKGetItemIconId",  // 64
+    "DKSetItemIconHandle",  // 65
+    "DKGetItemIconHandle",  // 66
+    "DKSetItemMin",  // 67
+    "DKSetItemMax",  // 68
+    "DKSetItemValue",  // 69
+    "DKGetItemMin",  // 70
+    "DKGetItemMax",  // 71
+    "DKGetItemValue",  // 72
+    "DKSetItemRealMin",  // 73
+    "DKSetItemRealMax",  // 74
+    "DKSetItemRealValue",  // 75
+    "DKGetItemRealMin",  // 76
+    "DKGetItemRealMax",  // 77
+    "DKGetItemRealValue",  // 78
+    "DKIsItemModified",  // 79
+    "DKClearItemModified",  // 80
+    "DKSetItemData",  // 81
+    "DKGetItemData",  // 82
+    "DKSetItemFont",  // 83
+    "DKGetItemFont",  // 84
+    "DKGetFontForCode",  // 85
+    "DKSetItemFocus",  // 86
+    "DKGetItemFocus",  // 87
+    "DKSetItemHelpIndex",  // 88
+    "DKGetTabPageDialogs",  // 89
+    "DKInsertListRow",  // 90
+    "DKInsertListSeparator",  // 91
+    "DKDeleteListRow",  // 92
+    "DKGetListRowCount",  // 93
+    "DKSetListColumns",  // 94
+    "DKAttachListColumnItem",  // 95
+    "DKSetListKeyColumn",  // 96
+    "DKSetListRowText",  // 97
+    "DKGetListRowText",  // 98
+    "DKSetListRowStyle",  // 99
+    "DKGetListRowStyle",  // 100
+    "DKSetListRowState",  // 101
+    "DKGetListRowState",  // 102
+    "DKReservedSlot103",  // 103
+    "DKReservedSlot104",  // 104
+    "DKGetListRowRect",  // 105
+    "DKSelectListRow",  // 106
+    "DKDeselectListRow",  // 107
+    "DKGetListSelectedRow",  // 108
+    "DKGetListSelectionCount",  // 109
+    "DKGetListSelectedRows",  // 110
+    "DKSetListRowHeight",  // 111
+    "DKGetListRowHeight",  // 112
+    "DKGetListWidth",  // 113
+    "DKFitListHeight",  // 114
+    "DKEnableListDrawing",  // 115
+    "DKDisableListDrawing",  // 116
+    "DKInsertPopupEntry",  // 117
+    "DKInsertPopupSeparator",  // 118
+    "DKDeletePopupEntry",  // 119
+    "DKGetPopupEntryCount",  // 120
+    "DKSetPopupEntryText",  // 121
+    "DKGetPopupEntryText",  // 122
+    "DKSetPopupEntryStyle",  // 123
+    "DKGetPopupEntryStyle",  // 124
+    "DKSetPopupEntryIcon",  // 125
+    "DKGetPopupEntryIcon",  // 126
+    "DKSetPopupEntryState",  // 127
+    "DKGetPopupEntryState",  // 128
+    "DKSetItemStateIndex",  // 129
+    "DKGetItemStateIndex",  // 130
+    "DKClearItemStateFlag",  // 131
+    "DKSetItemStateFlag",  // 132
+    "DKIsItemStateFlagClear",  // 133
+    "DKSetItemStateIconId",  // 134
+    "DKGetItemStateIconId",  // 135
+    "DKSetItemStateIconHandle",  // 136
+    "DKGetItemStateIconHandle",  // 137
+    "DKFormatRealWithFormat",  // 138
+    "DKSetEditCheckDelay",  // 139
+    "DKGetEditCheckDelay",  // 140
+    "DKSetListCellText",  // 141
+    "DKGetListCellText",  // 142
+    "DKSetListRowColor",  // 143
+    "DKGetListRowColor",  // 144
+    "DKSetListRowValue",  // 145
+    "DKGetListRowValue",  // 146
+    "DKRedrawListRow",  // 147
+    "DKRedrawListCell",  // 148
+    "DKSetScrollBarPageStep",  // 149
+    "DKGetScrollBarPageStep",  // 150
+    "DKGetItemTextLines",  // 151
+    "DKGetRadioGroupSelection",  // 152
+    "DKSendDialogMessage",  // 153
+    "DKGetItemUnderMouse",  // 154
+    "DKSetListColumnUserDrawn",  // 155
+    "DKEnableTab",  // 156
+    "DKDisableTab",  // 157
+    "DKIsTabEnabled",  // 158
+    "DKSetDialogUserData",  // 159
+    "DKGetDialogUserData",  // 160
+    "DKMoveResizeItemBy",  // 161
+    "DKBeginItemLayout",  // 162
+    "DKEndItemLayout",  // 163
+    "DKSetPopupEntryValue",  // 164
+    "DKGetPopupEntryValue",  // 165
+    "DKEnablePopupDrawing",  // 166
+    "DKDisablePopupDrawing",  // 167
+    "DKSetOwnerWindow",  // 168
+    "DKSetAlertTimeout",  // 169
+    "DKGetAlertTimeout",  // 170
+    "DKInsertTreeItem",  // 171
+    "DKDeleteTreeItem",  // 172
+    "DKGetTreeItemCount",  // 173
+    "DKGetRelatedTreeItem",  // 174
+    "DKSetTreeItemText",  // 175
+    "DKGetTreeItemText",  // 176
+    "DKSetTreeItemIcon",  // 177
+    "DKGetTreeItemIcon",  // 178
+    "DKSetTreeIconSize",  // 179
+    "DKSetTreeItemStyle",  // 180
+    "DKGetTreeItemStyle",  // 181
+    "DKSetTreeItemState",  // 182
+    "DKGetTreeItemState",  // 183
+    "DKSetTreeItemColor",  // 184
+    "DKGetTreeItemColor",  // 185
+    "DKSetTreeItemValue",  // 186
+    "DKGetTreeItemValue",  // 187
+    "DKExpandTreeItem",  // 188
+    "DKCollapseTreeItem",  // 189
+    "DKIsTreeItemExpanded",  // 190
+    "DKSelectTreeItem",  // 191
+    "DKDeselectTreeItem",  // 192
+    "DKGetSelectedTreeItem",  // 193
+    "DKGetTreeSelectionCount",  // 194
+    "DKGetSelectedTreeItems",  // 195
+    "DKEnableTreeDrawing",  // 196
+    "DKDisableTreeDrawing",  // 197
+    "DKRedrawTreeItem",  // 198
+    "DKGetTreeItemRect",  // 199
+    "DKInsertIconListItem",  // 200
+    "DKDeleteIconListItem",  // 201
+    "DKGetIconListItemCount",  // 202
+    "DKSetIconListItemText",  // 203
+    "DKGetIconListItemText",  // 204
+    "DKSetIconListItemImage",  // 205
+    "DKGetIconListItemImage",  // 206
+    "DKSetIconListItemStyle",  // 207
+    "DKGetIconListItemStyle",  // 208
+    "DKSetIconListItemState",  // 209
+    "DKGetIconListItemState",  // 210
+    "DKSetIconListItemColor",  // 211
+    "DKGetIconListItemColor",  // 212
+    "DKSetIconListItemValue",  // 213
+    "DKGetIconListItemValue",  // 214
+    "DKSelectIconListItem",  // 215
+    "DKDeselectIconListItem",  // 216
+    "DKGetIconListSelectedItem",  // 217
+    "DKGetIconListSelectionCount",  // 218
+    "DKGetIconListSelectedItems",  // 219
+    "DKSetIconListCellSize",  // 220
+    "DKGetIconListCellSize",  // 221
+    "DKSetIconListImageSize",  // 222
+    "DKGetIconListImageSize",  // 223
+    "DKSetIconListImageStrip",  // 224
+    "DKGetIconListImageStrip",  // 225
+    "DKSetIconListView",  // 226
+    "DKGetIconListView",  // 227
+    "DKShowIconListWindow",  // 228
+    "DKHideIconListWindow",  // 229
+    "DKCutEditText",  // 230
+    "DKCopyEditText",  // 231
+    "DKPasteEditText",  // 232
+    "DKClearEditText",  // 233
+    "DKUndoEditText",  // 234
+    "DKSetRichEditSelection",  // 235
+    "DKGetRichEditSelection",  // 236
+    "DKGetRichEditLineCount",  // 237
+    "DKGetRichEditLineOfChar",  // 238
+    "DKGetRichEditLineStart",  // 239
+    "DKGetRichEditLineLength",  // 240
+    "DKSetRichEditTextRange",  // 241
+    "DKGetRichEditTextRange",  // 242
+    "DKFindRichEditText",  // 243
+    "DKSetRichEditTabSize",  // 244
+    "DKGetRichEditTabSize",  // 245
+    "DKSetRichEditFont",  // 246
+    "DKGetRichEditFont",  // 247
+    "DKGetDialogResFile",  // 248
+    "DKGetOwnerDialogId",  // 249
+    "DKGetListCellIcon",  // 250
+    "DKSetListCellIcon",  // 251
+    "DKGetTreeIconSize",  // 252
+    "DKSetTreeItemIconHandle",  // 253
+    "DKGetTreeItemIconHandle",  // 254
+    "DKSetUserItemColor",  // 255
+    "DKGetUserItemColor",  // 256
+};
+
+const char* const kDkTbxFtNames[kDkTbxFtSlots] = {
+    "DKModalDialogOpened",  // 0
+    "DKModalDialogClosed",  // 1
+    "DKUpdateDialogNow",  // 2
+    "DKPlaceDialogWindow",  // 3
+    "DKRememberDialogRect",  // 4
+    "DKPlaceWin32Window",  // 5
+    "DKRememberWin32WindowRect",  // 6
+    "DKFilterMessage",  // 7
+    "DKDialogKeyEvent",  // 8
+    "DKSaveDialogPort",  // 9
+    "DKRestoreDialogPort",  // 10
+};
+
+const char* const kWmFtNames[kWmFtSlots] = {
+    "WMNewWindow",  // 0
+    "WMDisposeWindow",  // 1
+    "WMNewDialog",  // 2
+    "WMDisposeDialog",  // 3
+    "WMFrontDocumentWindow",  // 4
+    "WMLastFloatingWindow",  // 5
+    "WMGetWindowLayer",  // 6
+    "WMShowWindow",  // 7
+    "WMHideWindow",  // 8
+    "WMSelectWindow",  // 9
+    "WMSendBehind",  // 10
+    "WMHiliteWindows",  // 11
+    "WMDragWindow",  // 12
+    "WMGrowWindow",  // 13
+    "WMDeactivateWindows",  // 14
+    "WMActivateWindows",  // 15
+    "WMNewWindowInLayer",  // 16
+    "WMFrontWindow",  // 17
+};
+
+namespace {
+
+int Find(const char* const* names, int count, const char* name)
+{
+    for (int i = 0; name && i < count; ++i)
+        if (std::strcmp(names[i], name) == 0)
+            return i;
+    return -1;
+}
+
+}  // namespace
+
+int DkFtSlot(const char* name) { return Find(kDkFtNames, kDkFtSlots, name); }
+int DkTbxFtSlot(const char* name) { return Find(kDkTbxFtNames, kDkTbxFtSlots, name); }
+int WmFtSlot(const char* name) { return Find(kWmFtNames, kWmFtSlots, name); }
+
+}  // namespace dk
