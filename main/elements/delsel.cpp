@@ -182,6 +182,11 @@ void DeleteMarkedElems(const DeleteMarks& marks, bool draw)
             DeleteElem(type, i, true);
         }
     }
+    // The current set shows its cameras and path: drawn again without the
+    // deleted cameras (the drawing shows only the path when the range went).
+    int32_t set = CurrentCamSetIndex();
+    if (draw && FirstMarked(marks, kTypeCamera) > 0 && ElemIndexValid(kTypeCamSet, set))
+        host.drawElem(kTypeCamSet, set, false);
 }
 
 // A selected position of the current camera set's path: the camera its

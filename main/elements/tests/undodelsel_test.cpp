@@ -274,6 +274,42 @@ TEST_F(UndoDeleteSelectionTest, DrawingModeFollowsHowMuchIsDeleted)
     }
 }
 
+// A deleted camera of the current set takes its place out of the set's
+// range (undo puts it back in), and the set is drawn again without it.
+TEST_F(UndoDeleteSelectionTest, DeletedCameraShiftsTheCurrentSetsRange)
+{
+    int32_t set = Make(kTypeCamSet, 300, {{100, 1}, {104, 3}});
+    int32_t c[3];
+    for (int k = 0; k < 3; k++) {
+        c[k] = Make(kTypeCamera, 301 + k, {{80, k == 0 ? -3 : 0}});
+        Wr16(GetElemPtr(kTypeCamera, c[k]), 196, int16_t(set));
+    }
+    for (int k = 0; k < 2; k++) {
+        Set32(kTypeCamera, c[k], 84, c[k + 1]);
+        Set32(kTypeCamera, c[k + 1], 80, c[k]);
+    }
+    Set32(kTypeCamSet, set, 88, c[0]);
+    CurrentDatabase().stories.currentCamSet = set;
+    UndoHost host{};
+    host.drawElem = RecordDraw;
+    host.drawnElemCount = DrawnCount;
+    SetUndoHost(&host);
+    drawnCount = 10;   // one element of ten: erased and drawn one by one
+    drawn.clear();
+    AddSelEntry(TypeToNeig(kTypeCamera), c[1], 1);
+
+    DeleteSelection(false);
+    EXPECT_LT(Status(kTypeCamera, c[1]), 0);
+    EXPECT_EQ(Get32(kTypeCamSet, set, 100), 1);
+    EXPECT_EQ(Get32(kTypeCamSet, set, 104), 2);
+    using Drawn = std::vector<std::pair<ElemTypeCode, bool>>;
+    EXPECT_EQ(drawn, (Drawn{{kTypeCamera, true}, {kTypeCamSet, false}}));
+    int32_t position = Journal().position;
+    ASSERT_TRUE(UndoRedo(-1, &position));
+    EXPECT_EQ(Get32(kTypeCamSet, set, 100), 1);
+    EXPECT_EQ(Get32(kTypeCamSet, set, 104), 3);
+}
+
 // In the plan with several stories and a marquee, the editing code can ask
 // the delete to continue the step before: its start marker says so.
 TEST_F(UndoDeleteSelectionTest, DeleteCanContinueThePreviousStep)

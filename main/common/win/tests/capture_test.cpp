@@ -117,6 +117,25 @@ TEST_F(Capture, BandsWithoutARendererFailCleanly)
     EXPECT_EQ(RenderInBands(nullptr, 40, 7, 0), -1111);
 }
 
+// A render that failed still validates the window: the next update event
+// would only try it again.
+TEST_F(Capture, FailedBandsStillValidateTheWindow)
+{
+    DisposeWindow(other);   // nothing in front: no other update
+    other = nullptr;
+    GrafPtr previous = nullptr;
+    GetPort(&previous);
+    MSetPort(window);
+    ValidRect(&window->portRect);
+    const Rect area = {0, 0, 7, 40};
+    InvalRect(&area);
+    MSetPort(previous);
+    RgnHandle update = reinterpret_cast<WindowPeek>(window)->updateRgn;
+    ASSERT_TRUE(RectInRgn(&area, update));
+    EXPECT_EQ(RenderInBands(window, 40, 7, 0), -1111);
+    EXPECT_TRUE(EmptyRgn(update));
+}
+
 // A caller that does not want the picture: nothing is written through the
 // missing pointer and the world goes.
 TEST_F(Capture, CaptureWithoutAPictureToTake)
