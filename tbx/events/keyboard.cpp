@@ -213,7 +213,11 @@ bool KeyDown(HWND w, UINT msg, WPARAM vk, LPARAM lp, void* dialog)
     }
     k.altNumpad = false;
     s.translating = true;
-    k.repeat = (lp & (1 << 30)) != 0;
+    // Wine hands characters composed by the X input method (dead keys) over
+    // as key downs of VK_NONAME without a scan code and never releases
+    // that key, so each after the first would look held: none repeats.
+    bool composedByWine = vk == VK_NONAME && ((lp >> 16) & 0xFF) == 0;
+    k.repeat = (lp & (1 << 30)) != 0 && !composedByWine;
     EventRecord events[2];
     int count = 0;
     bool hadDeadKey = false;

@@ -272,6 +272,18 @@ Handle LoadEntry(Map& m, int t, int r)
     return h;
 }
 
+// A picture whose record names a metafile takes it along; a record that
+// names one no longer there cannot be released cleanly.
+OSErr ReleasePicture(PicHandle pic)
+{
+    bool namesMetafile = *pic && MemHandleSize(reinterpret_cast<Handle>(pic)) >= SInt32(sizeof(Picture)) &&
+                         ((*pic)->kind == 1 || (*pic)->kind == 2) && (*pic)->metafileToken != 0;
+    HENHMETAFILE metafile = namesMetafile ? pict::PictureMetafile(pic) : nullptr;
+    bool deletable = metafile && GetEnhMetaFileHeader(metafile, 0, nullptr) != 0;
+    KillPicture(pic);  // deletes the metafile it still references
+    return namesMetafile && !deletable ? kResBadFile : OSErr(noErr);
+}
+
 OSErr ReleaseAt(const Where& w)
 {
     uint8_t* ref = RefOf(w);
@@ -283,10 +295,13 @@ OSErr ReleaseAt(const Where& w)
     SetResourceFlag(h, false);
     ResType type = View(g.maps[w.map]).typeAt(w.type);
     TbxReleaseDialogResource(type, h);
-    if (type == ::FourCC("MENU"))
+    if (type == ::FourCC("MENU")) {
         TbxDisposeMenuResource(h);  // frees the handle with its items and Win32 menu
-    else
-        MemDisposeHandle(&h);
+        return noErr;
+    }
+    if (type == ::FourCC("PICT"))
+        return ReleasePicture(reinterpret_cast<PicHandle>(h));
+    MemDisposeHandle(&h);
     return noErr;
 }
 
@@ -429,14 +444,16 @@ void TBXAPI CloseModuleRes(SInt16 refNum)
         if (g.maps[i].refnum != refNum || !g.maps[i].isModule)
             continue;
         MapView v = View(g.maps[i]);
+        OSErr err = noErr;
         for (int t = 0; t < v.typeCount(); ++t)
             for (int r = 0; r < v.refCount(t); ++r)
                 if (RefHandle(v.ref(t, r)) && !(RefAttrs(v.ref(t, r)) & kAttrRemoved)) {
                     v.ref(t, r)[kRefAttrs] &= uint8_t(~kAttrChanged);  // module maps are never written
-                    ReleaseAt({i, t, r});
+                    if (ReleaseAt({i, t, r}) != noErr)
+                        err = kResBadFile;
                 }
         RemoveMap(i);
-        g.lastError = noErr;
+        g.lastError = err;
         return;
     }
     g.lastError = resNotFound;
@@ -740,27 +757,30 @@ void TBXAPI ReleaseResource(Handle h)
     g.lastError = ReleaseAt(w);
 }
 
+static OSErr WriteResourceOf(Handle h)
+{
+    Where w;
+    if (!FindHandle(h, w))
+        return noErr;
+    Map& m = g.maps[w.map];
+    if (m.isModule)
+        return kResModuleWrite;
+    if (!(RefAttrs(RefOf(w)) & kAttrChanged))
+        return noErr;
+    return RewriteResourceFile(m, Rewrite::Write, h);
+}
+
 void TBXAPI WriteResource(Handle h)
 {
     if (!h || !*h) {
         g.lastError = resNotFound;
         return;
     }
-    Where w;
-    if (!FindHandle(h, w)) {
-        g.lastError = noErr;
-        return;
-    }
-    Map& m = g.maps[w.map];
-    if (m.isModule) {
-        g.lastError = kResModuleWrite;
-        return;
-    }
-    if (!(RefAttrs(RefOf(w)) & kAttrChanged)) {
-        g.lastError = noErr;
-        return;
-    }
-    g.lastError = RewriteResourceFile(m, Rewrite::Write, h);
+    // The data must stay while it goes to the file: no purging meanwhile.
+    int32_t state = MemHandleOp(h, 0);
+    MemHandleOp(h, bm::kChangeClearPurgeable);
+    g.lastError = WriteResourceOf(h);
+    MemHandleOp(h, bm::kChangeSetState, state);
 }
 
 void TBXAPI UpdateResFile(SInt16 refNum)
@@ -797,7 +817,8 @@ void TBXAPI CloseResFile(SInt16 refNum)
         for (int r = 0; r < v.refCount(t); ++r)
             if (RefHandle(v.ref(t, r))) {
                 v.ref(t, r)[kRefAttrs] &= uint8_t(~kAttrChanged);
-                ReleaseAt({index, t, r});
+                if (ReleaseAt({index, t, r}) != noErr && err == noErr)
+                    err = kResBadFile;
             }
     if (FSClose(refNum) != noErr)
         err = kResBadFile;

@@ -64,10 +64,7 @@ SInt32 GetText(Handle destination)
     const char* text = block ? static_cast<const char*>(GlobalLock(block)) : nullptr;
     if (!text)
         return kScrapNoData;
-    size_t size = GlobalSize(block);
-    size_t length = strnlen(text, size);
-    if (length < size)
-        ++length;  // with its zero
+    size_t length = scrapfmt::ClipboardTextLength(text, GlobalSize(block));
     SInt32 result = length > size_t(INT32_MAX) ? SInt32(kScrapNoData) : SInt32(length);
     if (result > 0 && destination)
         result = scrap::FillHandle(destination, text, result);

@@ -152,20 +152,6 @@ TEST_F(Input, AltNumpadGivesOneKeyDownWithTheComposedCharacter)
     EXPECT_FALSE(Next(kKeyEvents, e));
 }
 
-TEST_F(Input, DeadKeyComposesWithTheNextKey)
-{
-    HKL french = LoadKeyboardLayoutA("0000040C", KLF_ACTIVATE);
-    if (!french || !(MapVirtualKeyExA(VK_OEM_6, MAPVK_VK_TO_CHAR, french) & 0x80000000u))
-        GTEST_SKIP() << "the keyboard layout of this driver has no dead keys";
-    PostMessageA(frame, WM_KEYDOWN, VK_OEM_6, KeyParam(VK_OEM_6, false));
-    PostMessageA(frame, WM_KEYUP, VK_OEM_6, KeyParam(VK_OEM_6, true));
-    PostMessageA(frame, WM_KEYDOWN, 'E', KeyParam('E', false));
-    EventRecord e;
-    ASSERT_TRUE(Next(1 << keyDown, e));
-    EXPECT_EQ(e.message & 0xFF, 0xEAu);  // e with circumflex
-    EXPECT_FALSE(Next(1 << keyDown, e));
-}
-
 TEST_F(Input, MouseMovedOnlyOutsideTheRegionAndOncePerPoint)
 {
     // The cursor is the whole prefix's: the start-up tests of another

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,11 +13,11 @@
 #include "include/resources.h"
 
 #include "client.h"
+#include "resfile.h"
 #include "tempfolder.h"
 
-#include <fstream>
-#include <string>
-#include <vector>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -43,6 +44,30 @@ std::vector<char> ReadAll(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     return std::vector<char>(std::istreambuf_iterator<char>(in), {});
 }
+
+
+// Stands in for one slot of the memory manager's table, which this program
+// and TBX share, for the life of the object.  The table may lie in memory
+// made read-only after loading; its page is left writable.
+class MemorySlotSpy {
+public:
+    MemorySlotSpy(int slot, void* stand)
+        : slots_(static_cast<void**>(const_cast<void*>(vnclient::MemoryTable()))), slot_(slot)
+    {
+        uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+        uintptr_t start = uintptr_t(slots_ + slot) & ~(page - 1);
+        mprotect(reinterpret_cast<void*>(start), page, PROT_READ | PROT_WRITE);
+        original_ = slots_[slot];
+        slots_[slot] = stand;
+    }
+    ~MemorySlotSpy() { slots_[slot_] = original_; }
+    void* original() const { return original_; }
+
+private:
+    void** slots_;
+    int slot_;
+    void* original_ = nullptr;
+};
 
 class ResourceFiles : public ::testing::Test {
 protected:
@@ -127,6 +152,108 @@ TEST_F(ResourceFiles, CreateWriteReadBackAndCompact)
     WriteResource(back);
     EXPECT_EQ(ResError(), writErr);
     CloseResFile(ref);
+}
+
+// What the memory manager's state byte of one handle was each time its size
+// was asked for: the writer asks while it takes the data to the file.
+Handle g_watched = nullptr;
+std::vector<uint8_t> g_statesSeen;
+bm::GetHandleSizeProc g_sizeOfHandle = nullptr;
+
+int32_t VN_STDCALL WatchHandleSize(Handle h)
+{
+    if (h == g_watched)
+        g_statesSeen.push_back(reinterpret_cast<MasterEntry*>(h)->state);
+    return g_sizeOfHandle(h);
+}
+
+TEST_F(ResourceFiles, WriteResourceClearsThePurgeableMarkWhileItWrites)
+{
+    SInt16 ref = Open();
+    Handle h = NewData("kept while written");
+    AddResource(h, FourCC("TEXT"), 300, nullptr);
+    ASSERT_EQ(ResError(), noErr);
+    MemHandleOp(h, bm::kChangeSetPurgeable);
+    MemHandleOp(h, bm::kChangeLock);
+    uint8_t before = uint8_t(MemHandleOp(h, 0));
+    {
+        MemorySlotSpy spy(bm::GetHandleSize, reinterpret_cast<void*>(&WatchHandleSize));
+        g_sizeOfHandle = reinterpret_cast<bm::GetHandleSizeProc>(spy.original());
+        g_watched = h;
+        g_statesSeen.clear();
+        WriteResource(h);
+        g_watched = nullptr;
+    }
+    EXPECT_EQ(ResError(), noErr);
+    ASSERT_FALSE(g_statesSeen.empty());
+    for (uint8_t state : g_statesSeen) {
+        EXPECT_EQ(state & bm::kStatePurgeable, 0) << int(state);
+        EXPECT_EQ(state & bm::kStateLocked, bm::kStateLocked) << int(state);
+    }
+    EXPECT_EQ(uint8_t(MemHandleOp(h, 0)), before);  // restored, resource flag and lock included
+    EXPECT_EQ(GetResAttrs(h), 0);
+    CloseResFile(ref);
+    EXPECT_EQ(ResError(), noErr);
+}
+
+// However the resources were added and rewritten, the data area holds them
+// in map order (types in order, each type's resources in order), each
+// length word right behind the data before it.
+TEST_F(ResourceFiles, DataAreaIsWrittenInMapOrder)
+{
+    SInt16 ref = Open();
+    const ResType text = FourCC("TEXT"), data = FourCC("DATA");
+    Handle a = NewData("alpha"), b = NewData("bravo"), c = NewData("charlie");
+    AddResource(a, text, 128, nullptr);
+    AddResource(b, data, 1, nullptr);
+    AddResource(c, text, 129, nullptr);
+    for (Handle h : {c, b, a})  // written in the reverse of map order
+        WriteResource(h);
+    MemSetHandleSize(a, 3000);  // the first grows past its slot
+    memset(*a, 'a', 3000);
+    ChangedResource(a);
+    WriteResource(a);
+    ASSERT_EQ(ResError(), noErr);
+    CloseResFile(ref);
+    ASSERT_EQ(ResError(), noErr);
+
+    std::vector<char> raw = ReadAll(dir.file("PLAN.PL&"));
+    std::vector<uint8_t> file(raw.begin(), raw.end()), map;
+    tbxres::FileHeader header;
+    ASSERT_EQ(tbxres::ReadResourceFile(file.data(), file.size(), header, map), tbxres::FileCheck::Ok);
+    tbxres::MapView v(map.data(), map.size());
+    std::vector<std::pair<uint32_t, uint32_t>> order;  // data offset, length
+    for (int t = 0; t < v.typeCount(); ++t)
+        for (int r = 0; r < v.refCount(t); ++r) {
+            uint32_t at = tbxres::RefDataOffset(v.ref(t, r));
+            order.push_back({at, tbxres::Get32(file.data() + header.dataOffset + at)});
+        }
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_EQ(order[0].second, 3000u);  // TEXT 128 first, grown in place of order
+    uint32_t expected = 0;
+    for (const auto& [at, length] : order) {
+        EXPECT_EQ(at, expected);
+        expected = at + 4 + length;
+    }
+    EXPECT_EQ(expected, header.dataLength);
+}
+
+TEST_F(ResourceFiles, AFailedReleaseMakesTheCloseReportThree)
+{
+    SInt16 ref = Open();
+    Picture head = {};
+    head.kind = 1;
+    head.metafileToken = 0x7777;  // names a metafile that is not there
+    head.bitsOffset = 24;
+    Handle pic = MemNewHandle(sizeof head);
+    memcpy(*pic, &head, sizeof head);
+    AddResource(pic, FourCC("PICT"), 300, nullptr);
+    WriteResource(pic);
+    ASSERT_EQ(ResError(), noErr);
+    CloseResFile(ref);
+    EXPECT_EQ(ResError(), kResBadFile);
+    UseResFile(ref);
+    EXPECT_EQ(ResError(), resFNotFound);  // closed all the same
 }
 
 TEST_F(ResourceFiles, AddedAndRemovedBeforeAnyWriteReportsThree)
@@ -267,6 +394,42 @@ TEST_F(ModuleResources, PicturesAreTheBitmapOfTheirIdBehindAPictureHeader)
     EXPECT_EQ(dib[40 + 2], 255);                      // first pixel red (BGR)
     EXPECT_EQ(GetResource(FourCC("PICT"), 131), nullptr);
     EXPECT_EQ(ResError(), resNotFound);
+}
+
+// Releasing a picture deletes the metafile its record names; when that
+// fails the release fails, and closing the module map says so.
+TEST_F(ModuleResources, AFailedReleaseMakesTheCloseReportThree)
+{
+    struct Case {
+        const char* name;
+        SInt16 kind;
+        UInt32 metafileToken;
+        OSErr result;
+    } cases[] = {
+        {"BitmapPicturesHoldNoMetafile", 0, 0x7777, noErr},
+        {"MetafilePictureWithItsBitsOnly", 1, 0, noErr},
+        {"MetafileThatIsNoLongerThere", 1, 0x7777, kResBadFile},
+        {"CommentedMetafileThatIsNoLongerThere", 2, 0x7777, kResBadFile},
+    };
+    for (const Case& c : cases) {
+        ref = OpenModuleRes(module);
+        ASSERT_GE(ref, 129) << c.name;
+        Handle other = NewData("released too");
+        AddResource(other, FourCC("TEXT"), 1, nullptr);
+        Picture head = {};
+        head.kind = c.kind;
+        head.metafileToken = c.metafileToken;
+        head.bitsOffset = 24;
+        Handle pic = MemNewHandle(sizeof head);
+        memcpy(*pic, &head, sizeof head);
+        AddResource(pic, FourCC("PICT"), 300, nullptr);
+        ASSERT_EQ(ResError(), noErr) << c.name;
+        CloseModuleRes(ref);
+        EXPECT_EQ(ResError(), c.result) << c.name;
+        UseResFile(ref);  // the map is gone all the same
+        EXPECT_EQ(ResError(), resFNotFound) << c.name;
+        ref = 0;
+    }
 }
 
 TEST_F(ModuleResources, AddOnModulesDoNotFallBackToTheLibraries)

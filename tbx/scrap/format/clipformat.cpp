@@ -33,6 +33,14 @@ bool ReadFormatBlock(const uint8_t* block, size_t size, bool planFormat, BlockVi
     return true;
 }
 
+size_t ClipboardTextLength(const char* text, size_t size)
+{
+    if (!text)
+        return 0;
+    size_t length = strnlen(text, size);
+    return length < size ? length + 1 : length;
+}
+
 HeadStatus CheckPictureHead(const uint8_t* head, size_t size, picfmt::PictureHeader& header)
 {
     picfmt::PictureView view;

@@ -27,6 +27,11 @@ struct BlockView {
 // signature as data without a length word.
 bool ReadFormatBlock(const uint8_t* block, size_t size, bool planFormat, BlockView& view);
 
+// The bytes of a 'TEXT' item in a clipboard text block of `size` bytes: up
+// to and with its first zero byte, or the whole block when it has none
+// (other programs do not always end their text).
+size_t ClipboardTextLength(const char* text, size_t size);
+
 // The head of a picture record (header and comments up to the metafile
 // bits) that travels beside a clipboard metafile.
 enum class HeadStatus { Ok, TooSmall, BadKind, BadOffset, BadComments };

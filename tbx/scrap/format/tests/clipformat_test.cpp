@@ -61,6 +61,22 @@ TEST(ClipFormat, LengthWordBlocksAreCheckedAgainstTheirBytes)
     EXPECT_FALSE(ReadFormatBlock(nullptr, 0, true, v));
 }
 
+TEST(ClipFormat, TextRunsToItsZeroOrTheBlockEnd)
+{
+    struct Case {
+        const char* bytes;
+        size_t size, length;
+    } cases[] = {
+        {"wall\0\0\0", 7, 5},  // with its zero, not the slack behind it
+        {"wall", 4, 4},           // no zero in the block
+        {"\0wall", 5, 1},
+        {"", 0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ClipboardTextLength(c.bytes, c.size), c.length) << c.bytes;
+    EXPECT_EQ(ClipboardTextLength(nullptr, 4), 0u);
+}
+
 TEST(ClipFormat, PlanDataMayComeWithoutLengthWord)
 {
     std::vector<uint8_t> plan = {0x42, 0xD1, 7, 8, 9};
