@@ -1,32 +1,51 @@
-// Virtual memory blocks, memory-only and paged through a swap file.
-#include "filefixture.h"
-
-#include "../tempfiles.h"
-#include "../vmarray.h"
-
-#include <windows.h>
+// Virtual memory blocks, memory-only and paged through a swap file.  The
+// swap files are in-memory doubles of the file services, so that paging
+// runs natively under the sanitizers too.
+#include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <random>
+#include <string>
 #include <vector>
 
-using filetest::FileLayer;
+#include "client.h"
+#include "memfiles.h"
+#include "reports.h"
+#include "resultcodes.h"
+#include "vmarray.h"
 
 namespace {
 
-class Blocks : public FileLayer {
+std::vector<std::string>& Reported()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+int32_t Strings(char* buffer, int32_t list, int32_t index)
+{
+    const char* text = list == 2005 && index == 5 ? "bad index: " : list == 2008 && index == 1 ? "%d of %d in %s" : "";
+    std::strcpy(buffer, text);
+    return *text != 0;
+}
+
+class Blocks : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        FileLayer::SetUp();
-        FTInit();
-        FTFolders().temporary = folder;
+        ASSERT_EQ(BindEnvironmentInterfaces(), 0);
+        memfiles::Install();
+        OUSetEnv([](const char* text) { Reported().push_back(text); }, nullptr, nullptr, nullptr, Strings,
+                 Strings, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        Reported().clear();
     }
     void TearDown() override
     {
         VMFree(&vm);
-        FileLayer::TearDown();
+        SetVMFiles(nullptr);
+        ReleaseEnvironmentInterfaces();
     }
     // A paged block of n integers 0 .. n-1 whose elements live in its swap file.
     void Paged(int32_t n, int16_t pageCount = 8)
@@ -46,15 +65,8 @@ protected:
         EXPECT_EQ(VMCopyToArr(out.data(), &vm, 1, vm.count), 0);
         return out;
     }
-    int FilesInFolder()
-    {
-        int n = 0;
-        FI2InitFolderScanning(folder);
-        FileEntryInfo info;
-        while (FI2ScanFolder(folder, &info) == 0)
-            ++n;
-        return n;
-    }
+    int FilesInFolder() { return memfiles::CountIn(folder); }
+    int16_t folder = 1;
     VMDESC vm = {};
 };
 
@@ -88,10 +100,10 @@ TEST_F(Blocks, BadIndexesAreReported)
     int32_t first = 0;
     VMNspac(&vm, 3, &first);
     for (int32_t index : {0, 4}) {
-        filetest::Reported().clear();
+        Reported().clear();
         EXPECT_EQ(VMElemPtr(&vm, index), static_cast<void*>(*vm.window));
-        ASSERT_EQ(filetest::Reported().size(), 1u);
-        EXPECT_EQ(filetest::Reported()[0].rfind("bad index: " + std::to_string(index) + " of 3", 0), 0u);
+        ASSERT_EQ(Reported().size(), 1u);
+        EXPECT_EQ(Reported()[0].rfind("bad index: " + std::to_string(index) + " of 3", 0), 0u);
     }
 }
 
@@ -245,6 +257,74 @@ TEST_F(Blocks, FreeFileKeepsTheElements)
     std::vector<int32_t> expected(20);
     std::iota(expected.begin(), expected.end(), 0);
     EXPECT_EQ(All(), expected);
+}
+
+TEST_F(Blocks, WithoutFileServicesEveryBlockStaysInMemory)
+{
+    SetVMFiles(nullptr);
+    ASSERT_EQ(VMTmpInit(&vm, 4, sizeof(int32_t), 0, false), 0);
+    EXPECT_EQ(vm.mode, kVMMemoryOnly);
+    int32_t first = 0;
+    ASSERT_EQ(VMNspac(&vm, 100, &first), 0);
+    for (int32_t i = 1; i <= 100; ++i)
+        *static_cast<int32_t*>(VMElemPtr(&vm, i)) = i;
+    EXPECT_EQ(VMFreeDescHdl(&vm), 0);  // nothing to release: no other copy exists
+    EXPECT_EQ(*static_cast<int32_t*>(VMElemPtr(&vm, 77)), 77);
+    EXPECT_EQ(vm.fileId, 0);
+}
+
+TEST_F(Blocks, SwapFilePositionsNeverWrap)
+{
+    // A block whose byte figures pass 2 GB cannot be stored in a swap
+    // file: the page-out fails instead of writing at a wrapped position.
+    ASSERT_EQ(VMTmpInit(&vm, 4, 30000, 0, false), 0);
+    EXPECT_NE(VMReal(&vm, -1, 80000), 0);
+    EXPECT_EQ(vm.count, 0);
+}
+
+TEST_F(Blocks, StoredDescriptorsKeepTheirFigures)
+{
+    Paged(40);
+    uint8_t bytes[kVMDescFileSize];
+    VMDescToBytes(&vm, bytes);
+    VMDESC back;
+    ASSERT_TRUE(VMDescFromBytes(bytes, sizeof(int32_t), &back));
+    EXPECT_EQ(back.count, 40);
+    EXPECT_EQ(back.capacity, vm.capacity);
+    EXPECT_EQ(back.fileId, vm.fileId);
+    EXPECT_EQ(back.window, nullptr);
+    EXPECT_EQ(back.partFirst, -1);
+    // Another element size, a count above the room, a memory-only block.
+    EXPECT_FALSE(VMDescFromBytes(bytes, 8, &back));
+    VMDESC bad = vm;
+    bad.count = bad.capacity + 1;
+    VMDescToBytes(&bad, bytes);
+    EXPECT_FALSE(VMDescFromBytes(bytes, sizeof(int32_t), &back));
+    bad = vm;
+    bad.mode = kVMMemoryOnly;
+    VMDescToBytes(&bad, bytes);
+    EXPECT_FALSE(VMDescFromBytes(bytes, sizeof(int32_t), &back));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Blocks, GrowingKeepsTheRoomThereIsAndGrowsGeometrically)
+{
+    ASSERT_EQ(VMInit(&vm, 10, 8, 0, 0, true), 0);
+    ASSERT_EQ(VMReal(&vm, 0, 100), 0);
+    ASSERT_EQ(VMGrow(&vm, 5, true), 0);
+    EXPECT_EQ(vm.capacity, 100);  // not cut back to the five asked for
+    // Appending one element at a time reallocates a logarithmic number of times.
+    int resizes = 0;
+    int32_t capacity = vm.capacity, at = 0;
+    for (int i = 0; i < 100000; ++i) {
+        ASSERT_EQ(VMSpac(&vm, &at), 0);
+        resizes += vm.capacity != capacity;
+        capacity = vm.capacity;
+    }
+    EXPECT_LT(resizes, 40);
 }
 
 }  // namespace

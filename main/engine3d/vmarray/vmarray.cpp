@@ -4,14 +4,20 @@
 
 #include "vmarray.h"
 
-#include "filelayer.h"
 #include "reports.h"
-#include "tempfiles.h"
+#include "resultcodes.h"
+#include "vmfiles.h"
 
 namespace {
 
+// Swap files exist only while the file services are installed (a paged
+// block is made memory-only without them), so these are never null when
+// a block has or wants a file.
+const VMFileServices& Files() { return *VMFiles(); }
+
 enum : uint16_t { kResizing = 1, kGrowthFailed = 2, kChanged = 4 };
 enum { kPurposeRead = 1, kPurposeGrow = 2, kPurposeReadWrite = 3 };
+constexpr int8_t kPermissionReadWrite = 3;
 constexpr int kSortStack = 32;
 
 bool MemoryOnly(const VMDESC* vm) { return vm->mode == kVMMemoryOnly; }
@@ -23,18 +29,32 @@ int32_t WindowElems(const VMDESC* vm)
 bool WindowHolds(const VMDESC* vm, int32_t index) { return index >= vm->winFirst && index <= vm->winLast; }
 
 // A handle of c elements, halving c after every failure; c becomes what was had.
+// Memory sizes are 32-bit: a larger window is refused, never wrapped.
+bool WindowBytes(int32_t elems, int16_t elemSize, int32_t* bytes)
+{
+    const int64_t n = int64_t(elems) * elemSize;
+    *bytes = int32_t(n);
+    return n >= 0 && n <= INT32_MAX;
+}
+
 Handle NewWindow(int32_t& c, int16_t elemSize)
 {
+    int32_t bytes = 0;
     for (; c > 0; c /= 2)
-        if (Handle h = MemNewHandle(c * elemSize))
+        if (!WindowBytes(c, elemSize, &bytes))
+            continue;
+        else if (Handle h = MemNewHandle(bytes))
             return h;
     return nullptr;
 }
 
 bool ResizeWindow(VMDESC* vm, int32_t elems)
 {
+    int32_t bytes = 0;
+    if (!WindowBytes(elems, vm->elemSize, &bytes))
+        return false;
     vm->state |= kResizing;
-    const bool ok = MemSetHandleSize(vm->window, elems * vm->elemSize) && WindowElems(vm) == elems;
+    const bool ok = MemSetHandleSize(vm->window, bytes) && WindowElems(vm) == elems;
     vm->state &= uint16_t(~kResizing);
     return ok;
 }
@@ -44,8 +64,26 @@ bool ResizeWindow(VMDESC* vm, int32_t elems)
 int16_t FileError(VMDESC* vm, int16_t err)
 {
     if (err && vm->fileId)
-        FI2LastError(vm->fileId, true);
+        Files().lastError(vm->fileId, true);
     return err;
+}
+
+// Byte figures of a swap file are 32-bit in the file layer: a block that
+// would pass that size fails instead of wrapping to a wrong position.
+int16_t FileBytes(const VMDESC* vm, int32_t elements, int32_t* bytes)
+{
+    const int64_t n = int64_t(elements) * vm->elemSize;
+    if (n < 0 || n > INT32_MAX)
+        return kErrReported;
+    *bytes = int32_t(n);
+    return 0;
+}
+
+int16_t SetFileLength(VMDESC* vm)
+{
+    int32_t bytes = 0;
+    const int16_t err = FileBytes(vm, vm->capacity, &bytes);
+    return err ? err : Files().setEOF(vm->fileId, bytes);
 }
 
 int16_t OpenSwap(VMDESC* vm, int purpose)
@@ -57,23 +95,25 @@ int16_t OpenSwap(VMDESC* vm, int purpose)
     ++vm->openCount;
     int16_t err;
     if (!vm->fileId) {
-        if ((err = FTCreateTmpFile(vm->folderId, vm->fileNumber, &vm->fileId)) != 0) {
-            FI2ReleaseFile(&vm->fileId);
+        if ((err = Files().createTmpFile(vm->folderId, vm->fileNumber, &vm->fileId)) != 0) {
+            Files().releaseFile(&vm->fileId);
             return err;
         }
-        err = FI2Open(vm->fileId, fsRdWrPerm);
+        err = Files().open(vm->fileId, kPermissionReadWrite);
         if (vm->fileCapacity < vm->capacity)
             vm->fileCapacity = vm->capacity;
-        int32_t bytes = vm->fileCapacity * vm->elemSize;
+        int32_t bytes = 0;
         if (!err)
-            err = FI2Allocate(vm->fileId, &bytes);
+            err = FileBytes(vm, vm->fileCapacity, &bytes);
+        if (!err)
+            err = Files().allocate(vm->fileId, &bytes);
     } else {
-        err = FI2Open(vm->fileId, fsRdWrPerm);
+        err = Files().open(vm->fileId, kPermissionReadWrite);
     }
     if (!err)
-        err = FI2SetEOF(vm->fileId, vm->capacity * vm->elemSize);
+        err = SetFileLength(vm);
     if (err) {
-        FI2Close(vm->fileId);
+        Files().close(vm->fileId);
         return FileError(vm, err);
     }
     vm->fileOpen = 1;
@@ -83,7 +123,7 @@ int16_t OpenSwap(VMDESC* vm, int purpose)
 void CloseIfIdle(VMDESC* vm)
 {
     if (vm->fileOpen && !HasPart(vm)) {
-        FI2Close(vm->fileId);
+        Files().close(vm->fileId);
         vm->fileOpen = 0;
     }
 }
@@ -92,11 +132,16 @@ int16_t TransferFile(VMDESC* vm, bool write, int32_t first, int32_t n, char* dat
 {
     if (n <= 0)
         return 0;
-    int16_t err = OpenSwap(vm, write ? kPurposeReadWrite : kPurposeRead);
+    int32_t position = 0, bytes = 0;
+    int16_t err = FileBytes(vm, first - 1, &position);
     if (!err)
-        err = FI2SetPosition(vm->fileId, (first - 1) * vm->elemSize);
+        err = FileBytes(vm, n, &bytes);
     if (!err)
-        err = write ? FI2Write(vm->fileId, n * vm->elemSize, data) : FI2Read(vm->fileId, n * vm->elemSize, data);
+        err = OpenSwap(vm, write ? kPurposeReadWrite : kPurposeRead);
+    if (!err)
+        err = Files().setPosition(vm->fileId, position);
+    if (!err)
+        err = write ? Files().write(vm->fileId, bytes, data) : Files().read(vm->fileId, bytes, data);
     err = FileError(vm, err);
     CloseIfIdle(vm);
     return err;
@@ -149,7 +194,7 @@ const char* SwapName(VMDESC* vm, char* name)
 {
     name[0] = 0;
     if (vm->fileId)
-        FI2GetFName(vm->fileId, name);
+        Files().getName(vm->fileId, name);
     else
         OUGetFixString(name, 10000, vm->fileNumber);
     return name;
@@ -216,9 +261,13 @@ bool MakeResident(VMDESC* vm, int32_t i)
     return PageIn(vm, i);
 }
 
+// Whole storage parts, and at least as much room again, so that appending
+// element by element costs amortised constant time.
 int32_t GrownCapacity(const VMDESC* vm, int32_t needed)
 {
-    return vm->capacity + vm->pageCount * ((needed - vm->capacity) / vm->pageCount + 1);
+    const int64_t byParts = vm->capacity + int64_t(vm->pageCount) * ((needed - vm->capacity) / vm->pageCount + 1);
+    const int64_t byDoubling = vm->capacity + (int64_t(vm->capacity) + vm->pageCount - 1) / vm->pageCount * vm->pageCount;
+    return int32_t(std::min<int64_t>(std::max(byParts, byDoubling), INT32_MAX));
 }
 
 // Copies n elements between the block and plain memory, window by window.
@@ -287,12 +336,12 @@ void DeleteSwap(VMDESC* vm)
     if (!vm->fileId)
         return;
     if (vm->fileOpen) {
-        FI2SetEOF(vm->fileId, 0);
-        FI2Close(vm->fileId);
+        Files().setEOF(vm->fileId, 0);
+        Files().close(vm->fileId);
     }
-    FI2LastError(vm->fileId, true);
-    FI2DeleteFile(vm->fileId);
-    FI2ReleaseFile(&vm->fileId);
+    Files().lastError(vm->fileId, true);
+    Files().deleteFile(vm->fileId);
+    Files().releaseFile(&vm->fileId);
     vm->fileOpen = 0;
 }
 
@@ -313,6 +362,9 @@ int16_t VMInit(VMDESC* vm, int16_t pageCount, int16_t elemSize, int16_t fileNumb
                bool memoryOnly)
 {
     std::memset(vm, 0, sizeof *vm);
+    // Without the file services there is nowhere to page to.
+    if (!VMFiles())
+        memoryOnly = true;
     vm->mode = memoryOnly ? kVMMemoryOnly : kVMPaged;
     vm->tailFirst = -1;
     vm->tailLast = -2;
@@ -342,7 +394,8 @@ int16_t VMInit(VMDESC* vm, int16_t pageCount, int16_t elemSize, int16_t fileNumb
 
 int16_t VMTmpInit(VMDESC* vm, int16_t pageCount, int16_t elemSize, int16_t fileNumber, bool memoryOnly)
 {
-    return VMInit(vm, pageCount, elemSize, fileNumber, FTFolders().temporary, memoryOnly);
+    const int16_t folder = VMFiles() ? VMFiles()->temporaryFolder() : int16_t(0);
+    return VMInit(vm, pageCount, elemSize, fileNumber, folder, memoryOnly);
 }
 
 int16_t VMReInit(VMDESC* vm, bool deleteFile)
@@ -396,8 +449,8 @@ int16_t VMCloseFile(VMDESC* vm, bool force)
 {
     if (!vm->fileOpen || (HasPart(vm) && !force))
         return 0;
-    const int16_t last = FI2LastError(vm->fileId, true);
-    const int16_t closed = FI2Close(vm->fileId);
+    const int16_t last = Files().lastError(vm->fileId, true);
+    const int16_t closed = Files().close(vm->fileId);
     vm->fileOpen = 0;
     return last ? last : closed;
 }
@@ -519,7 +572,7 @@ int16_t VMNspac(VMDESC* vm, int32_t n, int32_t* first)
         if (vm->fileId) {
             int16_t err = OpenSwap(vm, kPurposeGrow);
             if (!err)
-                err = FileError(vm, FI2SetEOF(vm->fileId, vm->capacity * vm->elemSize));
+                err = FileError(vm, SetFileLength(vm));
             CloseIfIdle(vm);
             if (err)
                 return err;
@@ -562,7 +615,7 @@ int16_t VMReal(VMDESC* vm, int32_t newCount, int32_t newCapacity)
         vm->capacity = vm->fileCapacity = newCapacity;
         int16_t err = OpenSwap(vm, kPurposeGrow);
         if (!err)
-            err = FileError(vm, FI2SetEOF(vm->fileId, vm->capacity * vm->elemSize));
+            err = FileError(vm, SetFileLength(vm));
         CloseIfIdle(vm);
         if (err)
             return err;
@@ -573,7 +626,7 @@ int16_t VMReal(VMDESC* vm, int32_t newCount, int32_t newCapacity)
         vm->capacity = vm->fileCapacity = newCapacity;
         int16_t err = OpenSwap(vm, kPurposeGrow);
         if (!err)
-            err = FileError(vm, FI2SetEOF(vm->fileId, vm->capacity * vm->elemSize));
+            err = FileError(vm, SetFileLength(vm));
         CloseIfIdle(vm);
         if (err)
             return err;
@@ -590,7 +643,10 @@ int16_t VMGrow(VMDESC* vm, int32_t n, bool setPart)
     if (n <= 0)
         return 0;
     if (MemoryOnly(vm)) {
-        const int32_t capacity = std::max<int32_t>(vm->count + n, vm->pageCount);
+        // Room that is there already is kept, not cut back to the request.
+        if (int64_t(vm->count) + n <= vm->capacity)
+            return 0;
+        const int32_t capacity = GrownCapacity(vm, vm->count + n);
         if (!ResizeWindow(vm, capacity))
             return OUError(42);
         vm->capacity = vm->winLast = capacity;
@@ -605,9 +661,11 @@ int16_t VMGrow(VMDESC* vm, int32_t n, bool setPart)
     const int32_t base = std::max(vm->fileCapacity, vm->capacity);
     const int32_t more = std::max<int32_t>(vm->count + n - base, vm->pageCount);
     int16_t err = OpenSwap(vm, kPurposeGrow);
-    int32_t bytes = more * vm->elemSize;
+    int32_t bytes = 0;
     if (!err)
-        err = FileError(vm, FI2Allocate(vm->fileId, &bytes));
+        err = FileBytes(vm, more, &bytes);
+    if (!err)
+        err = FileError(vm, Files().allocate(vm->fileId, &bytes));
     if (!err && bytes > 0)
         vm->fileCapacity = base + more;
     CloseIfIdle(vm);
@@ -734,9 +792,9 @@ int16_t VMCopyAll(VMDESC* destination, int16_t folderId, VMDESC* source, int16_t
         return kErrReported;
     const bool empty = source->count == 0 && source->capacity == 0 && !source->window && !source->fileId;
     if (!empty && !MemoryOnly(source) && source->fileId) {
-        VolumeRecord volume;
+        int64_t freeBytes = 0;
         const int64_t needed = int64_t(source->elemSize) * (source->capacity + 1) + 10240;
-        if (FI2GetVolumeInfo(folderId, true, &volume) == 0 && volume.freeBytes < needed)
+        if (Files().freeBytes(folderId, &freeBytes) == 0 && freeBytes < needed)
             return OUError(52);
     }
     VMDESC copy;
@@ -787,7 +845,7 @@ int16_t VMReplaceVM(VMDESC* destination, VMDESC* source)
     const int16_t fileNumber = destination->fileNumber;
     char oldName[256] = {};
     if (destination->fileId)
-        FI2GetFName(destination->fileId, oldName);
+        Files().getName(destination->fileId, oldName);
     if (!MemoryOnly(source)) {
         if (const int16_t err = WriteBack(source))
             return err;
@@ -797,7 +855,7 @@ int16_t VMReplaceVM(VMDESC* destination, VMDESC* source)
     *destination = *source;
     destination->fileNumber = fileNumber;
     if (destination->fileId && oldName[0])
-        FileError(destination, FI2RenameFile(destination->fileId, oldName));
+        FileError(destination, Files().rename(destination->fileId, oldName));
     // The source no longer owns anything.
     std::memset(source, 0, sizeof *source);
     source->partFirst = source->tailFirst = -1;
@@ -933,7 +991,7 @@ int16_t VMAdoptArray(VMDESC* vm, DynArray* array)
         return 0;
     int16_t err = OpenSwap(vm, kPurposeGrow);
     if (!err)
-        err = FileError(vm, FI2SetEOF(vm->fileId, vm->capacity * vm->elemSize));
+        err = FileError(vm, SetFileLength(vm));
     CloseIfIdle(vm);
     return err;
 }

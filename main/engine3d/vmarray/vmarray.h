@@ -2,7 +2,8 @@
 // from 1, that may be larger than memory.  A window of consecutive
 // elements is resident in a handle; the whole array lives in a swap file
 // made on first need in a temporary folder.  A memory-only block is one
-// handle and never has a file.
+// handle and never has a file.  The swap files are reached through the
+// file services of vmfiles.h; without them every block is memory-only.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +45,17 @@ struct VMDESC {
     int32_t windowShortfall;
     uint8_t windowReleased;
 };
+
+// The descriptor as stored (the model file): 92 bytes in the 32-bit
+// layout, fields in the order of the record, in the machine's byte order.
+// Handles are stored as 0 for none and 1 for present.
+constexpr int kVMDescFileSize = 92;
+void VMDescToBytes(const VMDESC* vm, uint8_t* bytes);
+// Reads a stored descriptor: nothing is resident, no range is selected and
+// no file is open.  False when its figures cannot belong to a block of
+// that element size (negative counts, a count above the room, a storage
+// mode that keeps no file...).
+bool VMDescFromBytes(const uint8_t* bytes, int16_t elemSize, VMDESC* vm);
 
 typedef int (*VMCompareProc)(const void* a, const void* b);
 
