@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <iterator>
 #include <vector>
 
 #include "include/registry.h"
@@ -39,12 +40,20 @@ extern "C" void TBXAPI FrameArcOutline(const Rect* r, SInt16 startAngle, SInt16 
         OutlineAsLines(p);
         return;
     }
-    std::vector<POINT> points(count);
+    // Outlines of up to 256 points, all but the largest ovals, need no
+    // allocation.
+    POINT local[256];
+    std::vector<POINT> block;
+    POINT* points = local;
+    if (count > std::size(local)) {
+        block.resize(count);
+        points = block.data();
+    }
     for (size_t j = 0; j < count; ++j)
         points[j] = {DoubleToLong(p[2 * j]), DoubleToLong(p[2 * j + 1])};
-    if (!Polyline(dc, points.data(), int(count))) {
+    if (!Polyline(dc, points, int(count))) {
         OutlineAsLines(p);
         return;
     }
-    MMoveTo(SInt16(points.back().x), SInt16(points.back().y));
+    MMoveTo(SInt16(points[count - 1].x), SInt16(points[count - 1].y));
 }

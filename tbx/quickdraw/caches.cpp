@@ -208,10 +208,25 @@ void EndCaches()
     g_fonts.clear();
 }
 
-void SelectPen(GrafPtr port, int width, COLORREF colour)
+namespace {
+
+HGDIOBJ DCPen()
 {
-    if (!port || !port->hDC)
-        return;
+    return GetStockObject(DC_PEN);
+}
+
+// The one-pixel solid pen in a plain colour on a screen or memory port is
+// the DC's own pen, whose colour is set in place: a colour change then makes
+// and deletes no pen, and needs no search.  It draws the pixels of the
+// cached pen of that colour, the port's DC being one unit to the pixel.  A
+// picture being recorded gets cached pens, whose records the player reads.
+bool UseDCPen(const GrafPort* port, int width, COLORREF colour)
+{
+    return width == 1 && !port->hPictureDC && port->portKind != kPortPrinter && !(colour >> 24);
+}
+
+void SelectCachedPen(GrafPtr port, int width, COLORREF colour)
+{
     PenKey key = {colour, width};
     int i = g_pens.find(key);
     HPEN pen = i >= 0 ? static_cast<HPEN>(g_pens.at(i).object) : CreatePen(PS_SOLID, width, colour);
@@ -222,10 +237,46 @@ void SelectPen(GrafPtr port, int width, COLORREF colour)
     port->hPen = static_cast<HPEN>(field);
 }
 
-void SelectBrush(GrafPtr port, const Pattern& pat)
+}  // namespace
+
+void SelectPen(GrafPtr port, int width, COLORREF colour)
 {
     if (!port || !port->hDC)
         return;
+    if (!UseDCPen(port, width, colour)) {
+        SelectCachedPen(port, width, colour);
+        return;
+    }
+    if (GetDCPenColor(port->hDC) != colour)
+        SetDCPenColor(port->hDC, colour);
+    if (port->hPen == DCPen())
+        return;
+    HGDIOBJ field = port->hPen;
+    SelectCounted(g_pens, port, DCPen(), false, PenKey{colour, width}, &field);
+    port->hPen = static_cast<HPEN>(field);
+}
+
+namespace {
+
+HGDIOBJ DCBrush()
+{
+    return GetStockObject(DC_BRUSH);
+}
+
+// The all-black pen pattern's brush paints every pixel in the DC's text
+// colour.  Outside recording, on a screen or memory port of a true-colour
+// display, the DC's own brush in that colour stands for it: solid painting
+// then draws with the brush already selected, and a colour change makes no
+// brush.  A picture being recorded gets the pattern brush, whose records
+// the player reads.
+bool UseDCBrush(const GrafPort* port, const Pattern& pat)
+{
+    return IsBlackPattern(pat) && !port->hPictureDC && port->portKind != kPortPrinter &&
+           TbxWindowsGeneration() != kWin95 && !PaletteDisplay();
+}
+
+void SelectCachedBrush(GrafPtr port, const Pattern& pat)
+{
     PatternKey key = {pat};
     int i = g_patterns.find(key);
     HBRUSH brush = i >= 0 ? static_cast<HBRUSH>(g_patterns.at(i).object) : MakePatternBrush(port, pat);
@@ -237,6 +288,38 @@ void SelectBrush(GrafPtr port, const Pattern& pat)
     HGDIOBJ field = port->hBrush;
     SelectCounted(g_patterns, port, brush, i < 0, key, &field);
     port->hBrush = static_cast<HBRUSH>(field);
+}
+
+}  // namespace
+
+void SelectBrush(GrafPtr port, const Pattern& pat)
+{
+    if (!port || !port->hDC)
+        return;
+    if (!UseDCBrush(port, pat)) {
+        SelectCachedBrush(port, pat);
+        return;
+    }
+    if (port->hBrush != DCBrush()) {
+        HGDIOBJ field = port->hBrush;
+        SelectCounted(g_patterns, port, DCBrush(), false, PatternKey{pat}, &field);
+        port->hBrush = static_cast<HBRUSH>(field);
+    }
+    FollowTextColour(port);
+}
+
+bool PenBrushIsDCBrush(const GrafPort* port)
+{
+    return port->hBrush && port->hBrush == DCBrush();
+}
+
+void FollowTextColour(GrafPtr port)
+{
+    if (!port->hDC || !PenBrushIsDCBrush(port))
+        return;
+    COLORREF text = GetTextColor(port->hDC);
+    if (GetDCBrushColor(port->hDC) != text)
+        SetDCBrushColor(port->hDC, text);
 }
 
 void SelectFont(GrafPtr port, SInt16 size, UInt8 face, SInt16 font, double angle)
@@ -339,6 +422,13 @@ void SelectCachedInto(GrafPtr port, HDC dc)
 {
     if (!port || !port->hDC || !dc)
         return;
+    // A picture records the cached pen and pattern brush, as it always has.
+    if (port->hPen == DCPen())
+        SelectCachedPen(port, 1, GetDCPenColor(port->hDC));
+    if (PenBrushIsDCBrush(port)) {
+        const Pattern black = {{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}};
+        SelectCachedBrush(port, black);
+    }
     if (HGDIOBJ pen = GetCurrentObject(port->hDC, OBJ_PEN); pen && SelectObject(dc, pen))
         g_pens.retain(pen);
     if (HGDIOBJ brush = GetCurrentObject(port->hDC, OBJ_BRUSH); brush && SelectObject(dc, brush))

@@ -51,15 +51,15 @@ Pattern* PlainPattern(GrafPort* port, qdi::PatKind which)
     }
 }
 
-bool PaletteDisplay()
-{
-    GDHandle device = qdi::MainDevice();
-    return device && ((*device)->gdCaps[kCapRasterCaps] & RC_PALETTE);
-}
-
 }  // namespace
 
 namespace qdi {
+
+bool PaletteDisplay()
+{
+    GDHandle device = MainDevice();
+    return device && ((*device)->gdCaps[kCapRasterCaps] & RC_PALETTE);
+}
 
 PixPatHandle PortPixPat(const GrafPort* port, PatKind which)
 {
@@ -148,6 +148,7 @@ void SetTextColorBoth(GrafPtr port, COLORREF c)
         SetTextColor(port->hDC, c);
     if (port->hPictureDC)
         SetTextColor(port->hPictureDC, c);
+    FollowTextColour(port);
 }
 
 void SetBkColorBoth(GrafPtr port, COLORREF c)
@@ -248,6 +249,38 @@ bool PrinterDithering(const GrafPort* port)
     return port->portKind == kPortPrinter && ditherOnPrinter;
 }
 
+bool SolidPatternColour(GrafPtr port, const Pattern& pat, COLORREF* colour)
+{
+    if (PrinterDithering(port))
+        return false;
+    if (PaletteDisplay() && port->hBrush) {
+        Pattern pen;
+        ReadPortPattern(port, kPenPat, &pen);
+        if (EqualPattern(pen, pat))
+            return false;
+    }
+    if (IsWhitePattern(pat))
+        *colour = Rgb2Cref(&port->rgbBkColor, port);
+    else if (IsBlackPattern(pat))
+        *colour = Rgb2Cref(&port->rgbFgColor, port);
+    else
+        return false;
+    return true;
+}
+
+bool SolidBackgroundColour(GrafPtr port, COLORREF* colour)
+{
+    Pattern bk;
+    ReadPortPattern(port, kBkPat, &bk);
+    if (IsWhitePattern(bk))
+        *colour = Rgb2Cref(&port->rgbBkColor, port);
+    else if (IsBlackPattern(bk))
+        *colour = Rgb2Cref(&port->rgbFgColor, port);
+    else
+        return false;
+    return true;
+}
+
 HBRUSH BrushForPattern(GrafPtr port, const Pattern& pat)
 {
     if (PrinterDithering(port))
@@ -299,7 +332,7 @@ extern "C" COLORREF TBXAPI Rgb2Cref(const RGBColor* color, GrafPtr port)
         return 0;
     BYTE r = BYTE(color->red >> 8), g = BYTE(color->green >> 8), b = BYTE(color->blue >> 8);
     bool palette = false;
-    if (PaletteDisplay() && port && port->hPalette) {
+    if (qdi::PaletteDisplay() && port && port->hPalette) {
         if (port->portKind == kPortOffscreen) {
             PixMapHandle pm = qdi::IsColorPort(port) ? port->portPixMap : nullptr;
             palette = pm && *pm && (*pm)->pixelSize >= 8;

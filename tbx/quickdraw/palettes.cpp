@@ -23,11 +23,7 @@ namespace {
 
 std::vector<PALETTEENTRY> g_head;
 
-bool PaletteDisplay()
-{
-    GDHandle device = qdi::MainDevice();
-    return device && ((*device)->gdCaps[kCapRasterCaps] & RC_PALETTE);
-}
+using qdi::PaletteDisplay;
 
 // The reserved system colours, half from each end, then 12 greys.
 void ComputeHead()
@@ -344,6 +340,7 @@ void TbxSystemPaletteChanged()
         if (!agrees || agrees(w, nullptr))
             RefreshAfterPaletteChange(port);
         SetTextColor(port->hDC, Rgb2Cref(&port->rgbFgColor, port));
+        qdi::FollowTextColour(port);
         SetBkColor(port->hDC, Rgb2Cref(&port->rgbBkColor, port));
     }
     qdi::RebuildDeviceTables();

@@ -184,13 +184,24 @@ extern "C" void TBXAPI MLineTo(SInt16 h, SInt16 v)
     HDC dc = qdi::DrawDC(port);
     if (!dc)
         return;
-    MoveToEx(dc, x0, y0, nullptr);
     bool point = x0 == x1 && y0 == y1;
+    // A picture keeps its records as they always were: a move to the start,
+    // the line, a move to the end.
+    if (port->hPictureDC) {
+        MoveToEx(dc, x0, y0, nullptr);
+        LineTo(dc, point ? x1 + 1 : x1, point ? y1 + 1 : y1);
+        MoveToEx(dc, h, v, nullptr);
+        return;
+    }
+    // One move per segment: a line that continues the last one, or follows
+    // a MMoveTo, starts where the DC already is.
+    POINT at;
+    if (!GetCurrentPositionEx(dc, &at) || at.x != x0 || at.y != y0)
+        MoveToEx(dc, x0, y0, nullptr);
     LineTo(dc, point ? x1 + 1 : x1, point ? y1 + 1 : y1);
     // Text is drawn at the current position, which follows the pen; LineTo
     // leaves it there unless the segment was clipped or is a single point.
-    // A picture keeps its records as they always were.
-    if (port->hPictureDC || point || x1 != h || y1 != v)
+    if (point || x1 != h || y1 != v)
         MoveToEx(dc, h, v, nullptr);
 }
 

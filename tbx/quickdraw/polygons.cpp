@@ -66,6 +66,8 @@ void FillPolygon(GrafPtr port, PolyHandle poly, HBRUSH brush, bool copyMode)
     if (!dc)
         return;
     std::vector<POINT> points = GdiPoints(poly);
+    if (!brush)
+        qdi::FollowTextColour(port);
     HGDIOBJ pen = qdi::SelectGiven(port, GetStockObject(NULL_PEN));
     HGDIOBJ old = brush ? qdi::SelectGiven(port, brush) : nullptr;
     int rop = copyMode ? SetROP2(dc, R2_COPYPEN) : 0;

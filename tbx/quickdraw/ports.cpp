@@ -223,6 +223,16 @@ void SelectPortClip(HDC dc, HRGN rgn)
             }
         }
     }
+    // A memory DC clipped to a rectangle that holds every pixel a DC can
+    // address (an open clip region) draws the same pixels with no clip
+    // region, and GDI draws faster without one.  Metafile and printer DCs
+    // keep the region they are given.
+    RECT box;
+    if (rgn && GetObjectType(dc) == OBJ_MEMDC && GetRgnBox(rgn, &box) == SIMPLEREGION && box.left <= 0 &&
+        box.top <= 0 && box.right >= 32767 && box.bottom >= 32767) {
+        SelectClipRgn(dc, nullptr);
+        return;
+    }
     SelectClipRgn(dc, rgn);
 }
 
@@ -360,6 +370,7 @@ extern "C" void TBXAPI BindPortDC(GrafPtr port)
     qdi::SelectFont(port, port->txSize, port->txFace, port->txFont, 0);
     qdi::SelectPen(port, port->pnSize.h, pen);
     SetTextColor(dc, pen);
+    qdi::FollowTextColour(port);
     SetTextAlign(dc, TA_BASELINE | TA_UPDATECP);
     SetBkColor(dc, Rgb2Cref(&port->rgbBkColor, port));
     SetBkMode(dc, TRANSPARENT);

@@ -38,6 +38,8 @@ bool IsWhitePattern(const Pattern& p);
 bool IsBlackPattern(const Pattern& p);
 // The pen draws in the background colour while its pattern is white.
 COLORREF PenColor(GrafPtr port);
+// A screen of 8 bits or fewer, whose colours go through palettes.
+bool PaletteDisplay();
 RGBColor ClassicColor(SInt32 code, bool* known);
 
 // DC state on the port DC and, while recording, the picture DC.
@@ -48,6 +50,10 @@ int Rop2ForMode(SInt16 mode);
 
 // Brushes for fills: cached, released with ReleaseFillBrush.
 HBRUSH BrushForPattern(GrafPtr port, const Pattern& pat);
+// The colour of the solid brush those two give for a white or black
+// pattern; false when they give another kind of brush.
+bool SolidPatternColour(GrafPtr port, const Pattern& pat, COLORREF* colour);
+bool SolidBackgroundColour(GrafPtr port, COLORREF* colour);
 HBRUSH BrushForBackground(GrafPtr port);
 void ReleaseFillBrush(GrafPtr port, HBRUSH brush);
 HBRUSH MakePatternBrush(const GrafPort* port, const Pattern& pat);
@@ -57,6 +63,10 @@ bool StartCaches();
 void EndCaches();
 void SelectPen(GrafPtr port, int width, COLORREF colour);
 void SelectBrush(GrafPtr port, const Pattern& pat);
+// Whether the DC's own brush stands for the port's all-black pen pattern
+// brush; it then paints in the DC's text colour, which it follows.
+bool PenBrushIsDCBrush(const GrafPort* port);
+void FollowTextColour(GrafPtr port);
 void SelectFont(GrafPtr port, SInt16 size, UInt8 face, SInt16 font, double angle);
 // Selects a given object into the port DC (and picture DC) uncounted.
 HGDIOBJ SelectGiven(GrafPtr port, HGDIOBJ object);

@@ -554,6 +554,7 @@ extern "C" void TBXAPI MPaintRgn(RgnHandle rgn)
         return;
     }
     HDC dc = qdi::DrawDC(port);
+    qdi::FollowTextColour(port);
     bool blackOnWhite = dc && qdi::PrinterDithering(port);
     COLORREF bk = blackOnWhite ? SetBkColor(dc, RGB(255, 255, 255)) : 0;
     COLORREF text = blackOnWhite ? SetTextColor(dc, RGB(0, 0, 0)) : 0;

@@ -116,27 +116,40 @@ bool ErasePureMemory(GrafPtr port, const Rect& r)
     return true;
 }
 
-// The common case, a solid pen in patCopy: the rectangle filled with the
-// pen colour's solid brush gives the pixels of painting its region with the
-// all-black pattern brush, without making a region.
+// A rectangle in one plain colour: the pixels of filling its region with a
+// solid brush of that colour, without making the region or the brush.  The
+// DC's own brush takes the colour, so a new colour before each rectangle
+// makes no object.  A picture being recorded keeps its region records, and
+// a palette-relative colour the brush's way of finding its entry.
+bool FillSolid(GrafPtr port, const Rect& r, COLORREF colour)
+{
+    HDC dc = port->hPictureDC ? nullptr : port->hDC;
+    if (!dc || (colour >> 24) || qdi::PrinterDithering(port))
+        return false;
+    if (GetDCBrushColor(dc) != colour)
+        SetDCBrushColor(dc, colour);
+    RECT rc = {r.left, r.top, r.right, r.bottom};
+    FillRect(dc, &rc, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+    return true;
+}
+
+// The common case of painting, a solid pen in patCopy: the all-black
+// pattern brush paints every pixel in the DC's text colour.  Where the DC's
+// own brush stands for it, it is already selected: one blit.
 bool SolidPenFill(GrafPtr port, const Rect& r)
 {
-    // A picture being recorded keeps its region records.
-    HDC dc = port->hPictureDC ? nullptr : port->hDC;
-    if (!dc || port->pnMode != patCopy || qdi::PrinterDithering(port) || !port->hBrush)
+    if (!port->hDC || port->pnMode != patCopy || !port->hBrush)
         return false;
     Pattern pen;
     qdi::ReadPortPattern(port, qdi::kPenPat, &pen);
     if (!qdi::IsBlackPattern(pen))
         return false;
-    // The colour the pattern brush paints its set bits in.
-    HBRUSH brush = qdi::GetSolidBrush(GetTextColor(dc));
-    if (!brush)
-        return false;
-    RECT rc = {r.left, r.top, r.right, r.bottom};
-    FillRect(dc, &rc, brush);
-    qdi::ReleaseCachedBrush(brush, true);
-    return true;
+    if (qdi::PenBrushIsDCBrush(port) && !port->hPictureDC) {
+        qdi::FollowTextColour(port);
+        PatBlt(port->hDC, r.left, r.top, r.right - r.left, r.bottom - r.top, PATCOPY);
+        return true;
+    }
+    return FillSolid(port, r, GetTextColor(port->hDC));
 }
 
 }  // namespace
@@ -159,6 +172,14 @@ void PenRegion(GrafPtr port, HRGN rgn, bool frame)
         brush = replacement;
         previous = SelectObject(dc, replacement);
     }
+    FollowTextColour(port);
+    // The two-pass modes and printers paint in colours of their own: the
+    // DC's own brush, where it stands for the pen pattern, takes them too.
+    auto ink = [&](COLORREF c) {
+        SetTextColor(dc, c);
+        if (PenBrushIsDCBrush(port) && dc == port->hDC)
+            SetDCBrushColor(dc, c);
+    };
     auto draw = [&] {
         if (frame)
             FrameRgn(dc, rgn, brush, port->pnSize.h, port->pnSize.v);
@@ -171,21 +192,22 @@ void PenRegion(GrafPtr port, HRGN rgn, bool frame)
         bool mask = mode == patOr || mode == patBic;
         SetROP2(dc, mask ? R2_MASKPEN : R2_MASKNOTPEN);
         SetBkColor(dc, RGB(255, 255, 255));
-        SetTextColor(dc, 0);
+        ink(0);
         draw();
         SetROP2(dc, mask ? R2_MERGEPEN : R2_MERGENOTPEN);
         SetBkColor(dc, 0);
-        SetTextColor(dc, (mode == patOr || mode == notPatOr) ? text : bk);
+        ink((mode == patOr || mode == notPatOr) ? text : bk);
         draw();
         SetROP2(dc, rop);
         SetBkColor(dc, bk);
-        SetTextColor(dc, text);
+        ink(text);
     } else if (qdi::PrinterDithering(port)) {
         // Dithered printer patterns are black on white, whatever the port's colours.
-        COLORREF bk = SetBkColor(dc, RGB(255, 255, 255)), text = SetTextColor(dc, RGB(0, 0, 0));
+        COLORREF bk = SetBkColor(dc, RGB(255, 255, 255)), text = GetTextColor(dc);
+        ink(RGB(0, 0, 0));
         draw();
         SetBkColor(dc, bk);
-        SetTextColor(dc, text);
+        ink(text);
     } else {
         draw();
     }
@@ -246,6 +268,9 @@ extern "C" void TBXAPI EraseRect(const Rect* r)
     Rect vis;
     if (!r || !qdi::Visible(port, r, &vis) || ErasePureMemory(port, vis))
         return;
+    COLORREF colour;
+    if (qdi::SolidBackgroundColour(port, &colour) && FillSolid(port, vis, colour))
+        return;
     HRGN rgn = RectRegion(vis);
     HBRUSH brush = qdi::BrushForBackground(port);
     qdi::FillWithBrush(port, rgn, brush);
@@ -269,6 +294,9 @@ extern "C" void TBXAPI MFillRect(const Rect* r, const Pattern* pat)
     GrafPtr port = qdi::Port();
     Rect vis;
     if (!r || !pat || !qdi::Visible(port, r, &vis))
+        return;
+    COLORREF colour;
+    if (qdi::SolidPatternColour(port, *pat, &colour) && FillSolid(port, vis, colour))
         return;
     HRGN rgn = RectRegion(vis);
     HBRUSH brush = qdi::BrushForPattern(port, *pat);

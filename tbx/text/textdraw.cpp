@@ -17,6 +17,38 @@
 
 namespace {
 
+UINT ReadingOptions(const GrafPort* port)
+{
+    UInt8 charset = 0;
+    if (FontCharset(port->txFont, &charset) && (charset == HEBREW_CHARSET || charset == ARABIC_CHARSET))
+        return ETO_RTLREADING;
+    return 0;
+}
+
+// The common case, natural width on the port DC, without measuring first:
+// the DC draws at its current position and moves it by the string's
+// advance, which is what moves the pen.  Taken when the pen itself passes
+// the visibility test, since the square around it then passes as well;
+// otherwise the measured test decides.  A picture being recorded,
+// right-to-left text and a DC whose position does not follow its text keep
+// the measured way.
+bool DrawReportingAdvance(GrafPtr port, const char* s, int n)
+{
+    HDC dc = port->hDC;
+    Rect pen = {port->pnLoc.v, port->pnLoc.h, port->pnLoc.v, port->pnLoc.h};
+    if (port->hPictureDC || !(GetTextAlign(dc) & TA_UPDATECP) || ReadingOptions(port) ||
+        !qdi::Visible(port, &pen, nullptr))
+        return false;
+    POINT before = {}, after = {};
+    bool upright = std::fabs(qdi::TextAngleDegrees()) < 0.001;
+    if (upright && !GetCurrentPositionEx(dc, &before))
+        return false;
+    ExtTextOutA(dc, port->pnLoc.h, port->pnLoc.v, 0, nullptr, s, UINT(n), nullptr);
+    if (upright && GetCurrentPositionEx(dc, &after))
+        port->pnLoc.h = SInt16(port->pnLoc.h + (after.x - before.x));
+    return true;
+}
+
 // Draws a zero-terminated string at the pen, stretched to `width` pixels
 // when width > 0 and adjusting applies.
 void DrawCString(const char* s, int width)
@@ -26,6 +58,8 @@ void DrawCString(const char* s, int width)
         return;
     qdi::SyncPortFont(port);
     int n = int(std::strlen(s));
+    if (width <= 0 && DrawReportingAdvance(port, s, n))
+        return;
     SIZE extent = {};
     GetTextExtentPoint32A(port->hDC, s, n, &extent);
     int w = extent.cx;
@@ -51,11 +85,7 @@ void DrawCString(const char* s, int width)
             w = extent.cx;
         }
     }
-    UINT options = 0;
-    UInt8 charset = 0;
-    if (FontCharset(port->txFont, &charset) && (charset == HEBREW_CHARSET || charset == ARABIC_CHARSET))
-        options |= ETO_RTLREADING;
-    ExtTextOutA(qdi::DrawDC(port), port->pnLoc.h, port->pnLoc.v, options, nullptr, s, UINT(n),
+    ExtTextOutA(qdi::DrawDC(port), port->pnLoc.h, port->pnLoc.v, ReadingOptions(port), nullptr, s, UINT(n),
                 advances.empty() ? nullptr : advances.data());
     if (std::fabs(qdi::TextAngleDegrees()) < 0.001)
         port->pnLoc.h = SInt16(port->pnLoc.h + w);

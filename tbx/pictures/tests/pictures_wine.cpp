@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <windows.h>
 
 #include "client.h"
 #include "include/pictures.h"
+#include "include/text.h"
 
 // Offscreen worlds, recorded pictures played back through the port and
 // through bottleneck procedures, bitmap pictures and damaged pictures.
@@ -250,6 +254,123 @@ TEST(Pictures, RecordedLinesAndRectanglesKeepTheirRecords)
     // The first move is the pen position the picture starts from.
     EXPECT_EQ(drawing, (std::vector<uint32_t>{EMR_MOVETOEX, EMR_MOVETOEX, EMR_MOVETOEX, EMR_LINETO, EMR_MOVETOEX,
                                               EMR_PAINTRGN}));
+    KillPicture(pic);
+}
+
+// The records of one picture, one line each: the type and the fields that
+// say what is drawn with what (header and end left out).
+std::vector<std::string> RecordList(PicHandle pic)
+{
+    const char* bits = reinterpret_cast<const char*>(*pic) + (*pic)->bitsOffset;
+    int32_t length = SizeOf(pic) - (*pic)->bitsOffset;
+    auto field = [&](int32_t at) {
+        uint32_t v;
+        std::memcpy(&v, bits + at, 4);
+        return v;
+    };
+    std::vector<std::string> list;
+    for (int32_t at = 0; at + 8 <= length;) {
+        uint32_t type = field(at), size = field(at + 4);
+        if (size < 8 || size > uint32_t(length - at))
+            break;
+        char line[96];
+        switch (type) {
+        case EMR_HEADER:
+        case EMR_EOF:
+            line[0] = 0;
+            break;
+        case EMR_CREATEPEN:  // handle index, style, width, (y), colour
+            std::snprintf(line, sizeof line, "pen %u style %u width %u colour %06X", field(at + 8), field(at + 12),
+                          field(at + 16), field(at + 24));
+            break;
+        case EMR_SELECTOBJECT:
+            std::snprintf(line, sizeof line, "select %08X", field(at + 8));
+            break;
+        case EMR_SETTEXTCOLOR:
+            std::snprintf(line, sizeof line, "text colour %06X", field(at + 8));
+            break;
+        case EMR_MOVETOEX:
+        case EMR_LINETO:
+            std::snprintf(line, sizeof line, "%s %d,%d", type == EMR_LINETO ? "line" : "move", int(field(at + 8)),
+                          int(field(at + 12)));
+            break;
+        case EMR_EXTTEXTOUTA:
+        case EMR_EXTTEXTOUTW: {
+            // The text record: its reference point, then the string.
+            uint32_t count = field(at + 44), offset = field(at + 48), wide = type == EMR_EXTTEXTOUTW;
+            std::string text;
+            for (uint32_t i = 0; i < count && offset + (i << wide) < size; ++i)
+                text += bits[at + offset + (i << wide)];
+            std::snprintf(line, sizeof line, "text %d,%d \"%s\"", int(field(at + 36)), int(field(at + 40)),
+                          text.c_str());
+            break;
+        }
+        case EMR_ELLIPSE:
+            std::snprintf(line, sizeof line, "ellipse %d,%d,%d,%d", int(field(at + 8)), int(field(at + 12)),
+                          int(field(at + 16)), int(field(at + 20)));
+            break;
+        default: {
+            static const std::pair<uint32_t, const char*> names[] = {
+                {EMR_SETTEXTALIGN, "text align"}, {EMR_SETBKCOLOR, "back colour"},
+                {EMR_SETBKMODE, "back mode"},     {EMR_SETROP2, "rop2"},
+                {EMR_CREATEMONOBRUSH, "pattern brush"}, {EMR_EXTCREATEFONTINDIRECTW, "font"},
+                {EMR_EXTSELECTCLIPRGN, "clip"},   {EMR_PAINTRGN, "paint region"},
+                {EMR_SELECTPALETTE, "palette"}};
+            std::snprintf(line, sizeof line, "record %u", type);
+            for (const auto& [code, name] : names)
+                if (code == type)
+                    std::snprintf(line, sizeof line, "%s", name);
+        }
+        }
+        if (line[0])
+            list.push_back(line);
+        at += int32_t(size);
+    }
+    return list;
+}
+
+// Each kind of drawing whose quicker path applies only outside recording,
+// recorded: the pen the port held when the picture opened (a one-pixel pen
+// outside recording is the DC's own pen) and each new colour are cached
+// pens, lines move to both ends, text and ovals keep their records.
+TEST(Pictures, RecordedDrawingKeepsItsRecords)
+{
+    World world(60, 60);
+    RGBColor red = {0xFFFF, 0, 0}, blue = {0, 0, 0xFFFF};
+    RGBForeColor(&red);
+    Rect frame = {0, 0, 60, 60};
+    PicHandle pic = OpenPictureScreenResolution(&frame);
+    ASSERT_NE(pic, nullptr);
+    MMoveTo(2, 3);
+    MLineTo(30, 12);
+    MLineTo(40, 12);
+    Rect box = {5, 5, 15, 25};
+    PaintRect(&box);
+    RGBForeColor(&blue);
+    Rect oval = {20, 10, 40, 50};
+    FrameOval(&oval);
+    MMoveTo(4, 55);
+    TextSize(9);  // a font of its own, whatever earlier tests left cached
+    drawstring("Pen");
+    ClosePicture();
+    // Object indices: 1 the red pen, 2 the pattern brush, 3 the font, 4 the
+    // blue pen; 0x80000005 the stock null brush, 0x80000007 the black pen.
+    const std::vector<std::string> records = {
+        "move 0,0", "text colour 0000FF", "text align", "back colour", "back mode", "rop2",
+        // the port's red pen, brush and font, then the clip
+        "pen 1 style 0 width 1 colour 0000FF", "select 00000001", "pattern brush", "select 00000002", "font",
+        "select 00000003", "clip",
+        // lines: a move to each end of each segment
+        "move 2,3", "move 2,3", "line 30,12", "move 30,12", "move 30,12", "line 40,12", "move 40,12",
+        "paint region",
+        // the new colour's pen and text colour; the oval with the null brush
+        "pen 4 style 0 width 1 colour FF0000", "select 00000004", "text colour FF0000", "select 80000005",
+        "ellipse 10,20,49,39", "select 00000002",
+        // text at the pen, in the port's new font
+        "move 4,55", "font", "select 00000005", "text 4,55 \"Pen\"",
+        // closing: the default palette and the stock objects
+        "palette", "select 80000007", "select 80000000", "font", "select 00000006"};
+    EXPECT_EQ(RecordList(pic), records);
     KillPicture(pic);
 }
 

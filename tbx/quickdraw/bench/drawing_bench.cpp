@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,14 +21,16 @@
 // same work drawn into a 1024 x 768 32-bit world and into a DIB section of a
 // memory DC.  Before timing, both pictures are drawn from white and compared
 // pixel for pixel; a ratio of unequal work would mean nothing.  Each round
-// times both sides back to back (in alternating order); the ratio reported
-// is the median of the rounds' TBX/GDI ratios.
+// times both sides taking turns (see Paired); the ratio reported is the
+// median of the rounds' TBX/GDI ratios.
 
 namespace {
 
 constexpr int kWidth = 1024, kHeight = 768;
 
-// A fixed pseudo-random sequence, the same for both sides.
+// A fixed pseudo-random sequence, the same for both sides.  Both sides
+// draw it in one order: each number is taken into a variable of its own,
+// never two in the arguments of one call, whose order C++ leaves open.
 struct Numbers {
     uint32_t state;
     explicit Numbers(uint32_t seed) : state(seed) {}
@@ -47,6 +48,7 @@ struct Targets {
     uint32_t* gdiBits = nullptr;
     GWorldPtr source = nullptr;  // CopyBits source, and its GDI twin
     HDC gdiSource = nullptr;
+    HBRUSH fixed = nullptr;  // the GDI side's brush of the rectangles' one colour
 
     uint32_t* WorldBits() const
     {
@@ -86,29 +88,34 @@ RGBColor Rgb(COLORREF c)
     return RGBColor{UInt16(GetRValue(c) * 0x101), UInt16(GetGValue(c) * 0x101), UInt16(GetBValue(c) * 0x101)};
 }
 
-// One workload: the same drawing through TBX and through GDI.
+// One workload: the same drawing through TBX and through GDI, `count`
+// items from a sequence seeded by `seed`.  Each side draws `items` of them
+// at a time, continuing the sequence it is given.
 struct Work {
     const char* name;
-    std::function<void()> tbx, gdi;
+    uint32_t seed;
+    int count;
+    void (*tbx)(Numbers& n, int items);
+    void (*gdi)(Numbers& n, int items);
 };
 
-void TbxLines()
+void TbxLines(Numbers& n, int items)
 {
-    Numbers n(1);
-    for (int i = 0; i < 100000; ++i) {
+    for (int i = 0; i < items; ++i) {
         SInt16 x0 = SInt16(n.Next(kWidth)), y0 = SInt16(n.Next(kHeight));
+        SInt16 x1 = SInt16(x0 + 1 + n.Next(40)), y1 = SInt16(y0 + n.Next(40));
         MMoveTo(x0, y0);
-        MLineTo(SInt16(x0 + 1 + n.Next(40)), SInt16(y0 + n.Next(40)));
+        MLineTo(x1, y1);
     }
 }
-void GdiLines()
+void GdiLines(Numbers& n, int items)
 {
-    Numbers n(1);
     HGDIOBJ old = SelectObject(g.gdi, GetStockObject(BLACK_PEN));
-    for (int i = 0; i < 100000; ++i) {
+    for (int i = 0; i < items; ++i) {
         int x0 = n.Next(kWidth), y0 = n.Next(kHeight);
+        int x1 = x0 + 1 + n.Next(40), y1 = y0 + n.Next(40);
         MoveToEx(g.gdi, x0, y0, nullptr);
-        LineTo(g.gdi, x0 + 1 + n.Next(40), y0 + n.Next(40));
+        LineTo(g.gdi, x1, y1);
     }
     SelectObject(g.gdi, old);
 }
@@ -118,12 +125,12 @@ Rect SomeRect(Numbers& n)
     SInt16 l = SInt16(n.Next(kWidth)), t = SInt16(n.Next(kHeight));
     return Rect{t, l, SInt16(t + 1 + n.Next(64)), SInt16(l + 1 + n.Next(64))};
 }
-void TbxRects(bool colours)
+const COLORREF kFixed = RGB(40, 90, 160);
+void TbxRects(Numbers& n, int items, bool colours)
 {
-    Numbers n(2);
-    RGBColor fixed = Rgb(RGB(40, 90, 160));
+    RGBColor fixed = Rgb(kFixed);
     RGBForeColor(&fixed);
-    for (int i = 0; i < 100000; ++i) {
+    for (int i = 0; i < items; ++i) {
         if (colours) {
             RGBColor c = Rgb(Colour(n));
             RGBForeColor(&c);
@@ -132,19 +139,16 @@ void TbxRects(bool colours)
         PaintRect(&r);
     }
 }
-void GdiRects(bool colours)
+void GdiRects(Numbers& n, int items, bool colours)
 {
-    Numbers n(2);
-    HBRUSH fixed = CreateSolidBrush(RGB(40, 90, 160));
     HBRUSH dcBrush = static_cast<HBRUSH>(GetStockObject(DC_BRUSH));
-    for (int i = 0; i < 100000; ++i) {
+    for (int i = 0; i < items; ++i) {
         if (colours)
             SetDCBrushColor(g.gdi, Colour(n));
         Rect q = SomeRect(n);
         RECT r = {q.left, q.top, q.right, q.bottom};
-        FillRect(g.gdi, &r, colours ? dcBrush : fixed);
+        FillRect(g.gdi, &r, colours ? dcBrush : g.fixed);
     }
-    DeleteObject(fixed);
 }
 
 // Ovals of at least 4 pixels each way: smaller ones are drawn as lines.
@@ -153,22 +157,20 @@ Rect SomeOval(Numbers& n)
     SInt16 l = SInt16(n.Next(kWidth - 64)), t = SInt16(n.Next(kHeight - 64));
     return Rect{t, l, SInt16(t + 4 + n.Next(60)), SInt16(l + 4 + n.Next(60))};
 }
-void TbxOvals()
+void TbxOvals(Numbers& n, int items)
 {
-    Numbers n(3);
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < items; ++i) {
         Rect r = SomeOval(n);
         FrameOval(&r);
     }
 }
 // The outline TBX draws: the rectangle inset by the 1-pixel pen (nothing
 // on the left and top, one pixel on the right and bottom), as a polyline.
-void GdiOvals()
+void GdiOvals(Numbers& n, int items)
 {
-    Numbers n(3);
     HGDIOBJ old = SelectObject(g.gdi, GetStockObject(BLACK_PEN));
     std::vector<POINT> points;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < items; ++i) {
         Rect r = SomeOval(n);
         std::vector<double> p = qdmath::ArcOutline(r.top, r.left, r.bottom - 1, r.right - 1, 0, 360);
         points.resize(p.size() / 2);
@@ -180,66 +182,66 @@ void GdiOvals()
 }
 
 const char kText[] = "QuickDraw over GDI 1";  // 20 characters
-void TbxStrings()
+void TbxStrings(Numbers& n, int items)
 {
-    Numbers n(4);
-    for (int i = 0; i < 20000; ++i) {
-        MMoveTo(SInt16(n.Next(kWidth - 100)), SInt16(10 + n.Next(kHeight - 20)));
+    for (int i = 0; i < items; ++i) {
+        SInt16 x = SInt16(n.Next(kWidth - 100)), y = SInt16(10 + n.Next(kHeight - 20));
+        MMoveTo(x, y);
         drawstring(kText);
     }
 }
 // The port's own font and text settings, taken over by the GDI side.
-void GdiStrings()
+void GdiStrings(Numbers& n, int items)
 {
-    Numbers n(4);
     HGDIOBJ old = SelectObject(g.gdi, GetCurrentObject(g.world->hDC, OBJ_FONT));
     SetTextAlign(g.gdi, GetTextAlign(g.world->hDC) & ~UINT(TA_UPDATECP));  // TextOutA at (x, y)
     SetBkMode(g.gdi, GetBkMode(g.world->hDC));
     SetBkColor(g.gdi, GetBkColor(g.world->hDC));
     SetTextColor(g.gdi, GetTextColor(g.world->hDC));
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < items; ++i) {
         int x = n.Next(kWidth - 100), y = 10 + n.Next(kHeight - 20);
         TextOutA(g.gdi, x, y, kText, 20);
     }
     SelectObject(g.gdi, old);
 }
 
-void TbxCopies()
+void TbxCopies(Numbers& n, int items)
 {
-    Numbers n(5);
     Rect s = {0, 0, 256, 256};
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < items; ++i) {
         SInt16 l = SInt16(n.Next(kWidth - 256)), t = SInt16(n.Next(kHeight - 256));
         Rect d = {t, l, SInt16(t + 256), SInt16(l + 256)};
         CopyBits(&g.source->portBits, &g.world->portBits, &s, &d, srcCopy, nullptr);
     }
 }
-void GdiCopies()
+void GdiCopies(Numbers& n, int items)
 {
-    Numbers n(5);
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < items; ++i) {
         int l = n.Next(kWidth - 256), t = n.Next(kHeight - 256);
         BitBlt(g.gdi, l, t, 256, 256, g.gdiSource, 0, 0, SRCCOPY);
     }
 }
 
-std::vector<Work>& Works()
+const std::vector<Work>& Works()
 {
-    static std::vector<Work> works = {
-        {"Lines", TbxLines, GdiLines},
-        {"FilledRects", [] { TbxRects(false); }, [] { GdiRects(false); }},
-        {"FilledRectsColourChange", [] { TbxRects(true); }, [] { GdiRects(true); }},
-        {"FramedOvals", TbxOvals, GdiOvals},
-        {"Strings", TbxStrings, GdiStrings},
-        {"CopyBits", TbxCopies, GdiCopies},
+    static const std::vector<Work> works = {
+        {"Lines", 1, 100000, TbxLines, GdiLines},
+        {"FilledRects", 2, 100000, [](Numbers& n, int k) { TbxRects(n, k, false); },
+         [](Numbers& n, int k) { GdiRects(n, k, false); }},
+        {"FilledRectsColourChange", 2, 100000, [](Numbers& n, int k) { TbxRects(n, k, true); },
+         [](Numbers& n, int k) { GdiRects(n, k, true); }},
+        {"FramedOvals", 3, 20000, TbxOvals, GdiOvals},
+        {"Strings", 4, 20000, TbxStrings, GdiStrings},
+        {"CopyBits", 5, 2000, TbxCopies, GdiCopies},
     };
     return works;
 }
 
-double Seconds(const std::function<void()>& f)
+template <typename Draw>
+double Seconds(Draw draw)
 {
     auto start = std::chrono::steady_clock::now();
-    f();
+    draw();
     GdiFlush();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -249,8 +251,9 @@ bool SamePixels(const Work& w, long* differing)
 {
     Clear();
     SetGWorld(g.world, nullptr);
-    w.tbx();
-    w.gdi();
+    Numbers tbx(w.seed), gdi(w.seed);
+    w.tbx(tbx, w.count);
+    w.gdi(gdi, w.count);
     GdiFlush();
     const uint32_t* a = g.WorldBits();
     *differing = 0;
@@ -260,6 +263,12 @@ bool SamePixels(const Work& w, long* differing)
                          i / kWidth, unsigned(a[i] & 0xFFFFFF), unsigned(g.gdiBits[i] & 0xFFFFFF));
     return *differing == 0;
 }
+
+// A round draws the whole workload on each side in slices, the two sides
+// taking turns slice by slice (and the first turn alternating), so that
+// both meet the same load of a busy machine; its ratio is the TBX time over
+// the GDI time of the round.
+constexpr int kSlices = 20;
 
 void Paired(benchmark::State& state, const Work& w)
 {
@@ -273,15 +282,21 @@ void Paired(benchmark::State& state, const Work& w)
     bool tbxFirst = true;
     for (auto _ : state) {
         SetGWorld(g.world, nullptr);
+        Numbers tn(w.seed), gn(w.seed);
         double t = 0, d = 0;
-        if (tbxFirst) {
-            t = Seconds(w.tbx);
-            d = Seconds(w.gdi);
-        } else {
-            d = Seconds(w.gdi);
-            t = Seconds(w.tbx);
+        for (int slice = 0; slice < kSlices; ++slice) {
+            int items = w.count / kSlices + (slice < w.count % kSlices ? 1 : 0);
+            auto tbx = [&] { t += Seconds([&] { w.tbx(tn, items); }); };
+            auto gdi = [&] { d += Seconds([&] { w.gdi(gn, items); }); };
+            if (tbxFirst) {
+                tbx();
+                gdi();
+            } else {
+                gdi();
+                tbx();
+            }
+            tbxFirst = !tbxFirst;
         }
-        tbxFirst = !tbxFirst;
         state.SetIterationTime(t);
         ratios.push_back(t / d);
         tbxTotal += t, gdiTotal += d;
@@ -317,6 +332,7 @@ bool Setup()
         NewGWorld(&g.source, 32, &square, nullptr, nullptr, 0) != 0)
         return false;
     g.gdi = MemoryDib(kWidth, kHeight, &g.gdiBits);
+    g.fixed = CreateSolidBrush(kFixed);
     uint32_t* sourceBits = nullptr;
     g.gdiSource = MemoryDib(256, 256, &sourceBits);
     // The copy source: the same gradient in both.
@@ -336,7 +352,7 @@ int main(int argc, char** argv)
     for (const Work& w : Works())
         benchmark::RegisterBenchmark(w.name, [&w](benchmark::State& s) { Paired(s, w); })
             ->UseManualTime()
-            ->Iterations(9)
+            ->Iterations(15)
             ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("EmulationStartAndEnd", StartAndEnd)->Iterations(5)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);

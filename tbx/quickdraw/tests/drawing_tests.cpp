@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "include/quickdraw.h"
+#include "include/text.h"
 #include "qdfixture.h"
 
 namespace {
@@ -43,6 +44,30 @@ TEST(Lines, SegmentsSinglePointsAndPenSize)
     MLineTo(12, 12);
     EXPECT_EQ(m.count(kBlack), 0);
     PenNormal();
+}
+
+// A segment starts at the pen even where the DC's position went elsewhere
+// (rotated text moves it, the pen stays), and a following segment that
+// continues from the pen draws without a gap.
+TEST(Lines, SegmentsStartAtThePen)
+{
+    MemoryPort m(40, 40);
+    TextAngle(90);
+    MMoveTo(20, 30);
+    drawstring("Mg");
+    TextAngle(0);
+    POINT at = {};
+    GetCurrentPositionEx(m.port()->hDC, &at);
+    ASSERT_NE(at.y, 30) << "the rotated text did not move the DC";
+    m.clear();
+    MLineTo(30, 30);
+    MLineTo(30, 35);
+    // Each segment leaves out its end point, which the next one draws.
+    EXPECT_EQ(m.map(18, 29, 32, 32), "..............\n"
+                                     "..###########.\n"
+                                     "............#.\n");
+    EXPECT_EQ(m.map(29, 30, 32, 36), "##.\n.#.\n.#.\n.#.\n.#.\n...\n");
+    EXPECT_EQ(m.port()->pnLoc.v, 35);
 }
 
 TEST(Lines, HiddenPenAndPatternLine)
@@ -87,6 +112,36 @@ TEST(TransferModes, PaintOnceAndTwice)
         EXPECT_EQ(m.at(1, 1), c.twice) << "mode " << c.mode;
         EXPECT_EQ(m.at(6, 6), kWhite) << "mode " << c.mode;
     }
+    PenNormal();
+}
+
+// A solid red pen on a blue background over green pixels, in each pattern
+// mode, painting, framing and painting an oval: every call gives the mode's
+// colour inside and leaves the rest, whichever brush stands for the pen.
+TEST(TransferModes, ColouredPenOverColouredPixels)
+{
+    MemoryPort m(8, 8);
+    RGBColor red = {0xFFFF, 0, 0}, blue = {0, 0, 0xFFFF};
+    RGBForeColor(&red);
+    RGBBackColor(&blue);
+    const uint32_t kGreen = 0x00FF00;
+    struct Case {
+        SInt16 mode;
+        uint32_t colour;
+    } cases[] = {
+        {patCopy, 0xFF0000},    {patOr, 0xFF0000},    {patXor, 0x0000FF},    {patBic, 0x0000FF},
+        {notPatCopy, 0x00FFFF}, {notPatOr, 0x00FFFF}, {notPatXor, 0xFFFF00}, {notPatBic, 0xFFFF00},
+    };
+    void(TBXAPI * calls[])(const Rect*) = {PaintRect, MFrameRect, PaintOval};
+    Rect r = {0, 0, 4, 4};
+    for (const Case& c : cases)
+        for (auto call : calls) {
+            PenMode(c.mode);
+            m.clear(kGreen);
+            call(&r);
+            EXPECT_EQ(m.at(0, 1), c.colour) << "mode " << c.mode;
+            EXPECT_EQ(m.at(6, 6), kGreen) << "mode " << c.mode;
+        }
     PenNormal();
 }
 
@@ -141,6 +196,35 @@ TEST(Patterns, GreyFillAndPatternList)
 
     MFillRect(&r, &qd.white);
     EXPECT_EQ(m.count(kWhite), 64);
+}
+
+// Fills with the all-black and all-white patterns, and erasing with the
+// white background pattern, paint the foreground or background colour,
+// inside the clip only.
+TEST(Patterns, SolidFillsAndErasesTakeTheirColours)
+{
+    MemoryPort m(16, 16);
+    RGBColor red = {0xFFFF, 0, 0}, blue = {0, 0, 0xFFFF};
+    RGBForeColor(&red);
+    RGBBackColor(&blue);
+    Rect all = {0, 0, 16, 16}, inside = {4, 4, 12, 12};
+    ClipRect(&inside);
+    struct Case {
+        const char* name;
+        void (*draw)(const Rect*);
+        uint32_t colour;
+    } cases[] = {
+        {"fill black", [](const Rect* r) { MFillRect(r, &qd.black); }, 0xFF0000},
+        {"fill white", [](const Rect* r) { MFillRect(r, &qd.white); }, 0x0000FF},
+        {"erase", [](const Rect* r) { EraseRect(r); }, 0x0000FF},
+    };
+    for (const Case& c : cases) {
+        m.clear(0x00FF00);
+        c.draw(&all);
+        EXPECT_EQ(m.count(c.colour), 64) << c.name;
+        EXPECT_EQ(m.count(0x00FF00), 256 - 64) << c.name;
+    }
+    ClipRect(&all);
 }
 
 TEST(Shapes, OvalsRoundRectsArcsAndPolygons)
@@ -275,6 +359,30 @@ TEST(Ports, OriginClipAndPenState)
     m.clear();
     PaintRect(&clip);
     EXPECT_EQ(m.count(kBlack), 25);  // black pattern again
+}
+
+// A memory port's open clip region (the default, wider than any DC) is
+// left to GDI as no clip at all; a narrower clip set afterwards, and the
+// open one set again, still decide what is drawn.
+TEST(Ports, OpenAndNarrowClipsAlternate)
+{
+    MemoryPort m(16, 16);
+    Rect all = {0, 0, 16, 16}, narrow = {2, 2, 7, 7}, open = {-32768, -32768, 32767, 32767};
+    RgnHandle wide = NewRgn();
+    RectRgn(wide, &open);
+    for (int round = 0; round < 2; ++round) {
+        ClipRect(&narrow);
+        m.clear();
+        PaintRect(&all);
+        MMoveTo(0, 10);
+        MLineTo(15, 10);
+        EXPECT_EQ(m.count(kBlack), 25) << round;
+        SetClip(wide);
+        m.clear();
+        PaintRect(&all);
+        EXPECT_EQ(m.count(kBlack), 256) << round;
+    }
+    DisposeRgn(wide);
 }
 
 TEST(Ports, OpenPortColoursByKind)

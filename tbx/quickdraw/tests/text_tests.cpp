@@ -38,6 +38,50 @@ TEST(Text, DrawingAdvancesThePen)
     EXPECT_GE(info.descent, 1);
 }
 
+// Text drawn at its natural width moves the pen by what the DC reports for
+// the drawing; that must be the measured width in every style and size.
+TEST(Text, PenAdvanceIsTheMeasuredWidth)
+{
+    MemoryPort m(400, 60);
+    const UInt8 faces[] = {0, bold, italic, bold | italic, underline, outline, shadow, condense, extend};
+    const SInt16 sizes[] = {0, 7, 12, 19, 36};
+    const char* texts[] = {"i", "Wall 1:50", "MMMMWWWW", "il.,;:|!"};
+    for (UInt8 face : faces)
+        for (SInt16 size : sizes)
+            for (const char* text : texts) {
+                TextFace(face);
+                TextSize(size);
+                MMoveTo(3, 40);
+                drawstring(text);
+                EXPECT_EQ(m.port()->pnLoc.h, 3 + stringwidth(text))
+                    << "face " << int(face) << " size " << size << " " << text;
+                EXPECT_EQ(m.port()->pnLoc.v, 40);
+            }
+    TextFace(0);
+    TextSize(0);
+}
+
+// A string whose pen lies outside the clip box is drawn when its square
+// reaches the box, and the pen then moves; when it does not, neither.
+TEST(Text, PenOutsideTheClipBox)
+{
+    MemoryPort m(100, 40);
+    Rect inner = {0, 20, 40, 100};
+    ClipRect(&inner);
+    const char text[] = "WWWWWWWWWW";
+    SInt16 width = stringwidth(text);
+    ASSERT_GT(width, 30);
+    MMoveTo(5, 30);  // left of the box, the string reaches into it
+    drawstring(text);
+    EXPECT_EQ(m.port()->pnLoc.h, 5 + width);
+    EXPECT_GT(m.count(0), 0);
+    m.clear();
+    MMoveTo(SInt16(-3 * width), 30);  // too far: nothing is drawn, the pen stays
+    drawstring(text);
+    EXPECT_EQ(m.port()->pnLoc.h, -3 * width);
+    EXPECT_EQ(m.count(0), 0);
+}
+
 TEST(Text, ControlBytesDroppedAndTabsAsSpaces)
 {
     MemoryPort m(200, 40);
