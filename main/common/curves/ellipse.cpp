@@ -285,6 +285,30 @@ struct FramePoint {
     double x, y;
 };
 
+// Moves p, a point of the ellipse (a, b) beside a crossing with the circle
+// about (u, v), along the ellipse onto that crossing by Newton's steps on
+// the ellipse's parameter. A point whose step is long or does not settle
+// (no crossing near, or a touching point) is left where it is.
+FramePoint OntoCircle(FramePoint p, double a, double b, double u, double v, double radius)
+{
+    double t = std::atan2(p.y / b, p.x / a);
+    for (int i = 0; i < 8; ++i) {
+        const double c = std::cos(t), s = std::sin(t);
+        const double dx = a * c - u, dy = b * s - v;
+        const double g = dx * dx + dy * dy - radius * radius;
+        const double slope = 2.0 * (dy * b * c - dx * a * s);
+        if (g == 0.0)
+            return FramePoint{a * c, b * s};
+        const double step = g / slope;
+        if (!(std::fabs(step) < 0.01))
+            return p;
+        t -= step;
+        if (std::fabs(step) < 1e-15)
+            break;
+    }
+    return FramePoint{a * std::cos(t), b * std::sin(t)};
+}
+
 // Adds p unless a recorded point lies within tol of it.
 void AddDistinct(FramePoint* pts, int32_t* n, FramePoint p, double tol)
 {
@@ -331,9 +355,11 @@ int32_t XEllipseCircleDeg(double x[4], double y[4], double cx, double cy, double
         return 0;  // the circle is the ellipse: no separate points
     // A point of the ellipse is a crossing only when it lies on the circle
     // too: with the circle's centre just off the main axis, sin t of one sign
-    // gives a point beside the circle, and four of those would crowd out the
-    // crossings of the other roots.
+    // gives a point beside the circle, or beside the crossing of a nearby
+    // root; moved onto the crossing it lies beside, it counts once, and such
+    // points do not crowd out the crossings of the other roots.
     auto add = [&](FramePoint p) {
+        p = OntoCircle(p, A, B, U, V, radius);
         if (std::fabs(std::hypot(p.x - U, p.y - V) - radius) < tol)
             AddDistinct(pts, &n, p, tol);
     };

@@ -17,6 +17,9 @@ struct GenArc {
     double radius;    // of an ellipse, the semi-axis along the main axis
     double axisAng;   // direction of the main axis; 0 for circular arcs
     double ratio;     // main semi-axis / other semi-axis; 1 for circular arcs
+    // The angles of begC and endC, in circle space for an ellipse; the arc
+    // runs between them counter-clockwise, or clockwise when reflected,
+    // circular or elliptic alike.
     double begAng;
     double endAng;
     Coord begC;
@@ -36,7 +39,8 @@ static_assert(offsetof(GenArc, radius) == 16 && offsetof(GenArc, axisAng) == 24 
 
 // The geometry of the arc and circle element records ('ARC_', 'CIRC'),
 // stored from byte kArcElemGeomOffset of the 240-byte record. The element
-// record embeds it there; the arc operations take this part.
+// record embeds it there; the arc operations take this part. Its fields
+// mean what those of GenArc do.
 struct ArcElemGeom {
     Coord origC;
     double radius;

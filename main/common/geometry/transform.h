@@ -79,7 +79,8 @@ void TMBackPoint(const TRAN* tran, double* x, double* y, double* z);
 void TMBackVector(const TRAN* tran, double* x, double* y, double* z);
 // Plane a·x + b·y + c·z + d = 0 in, plane a·x + b·y + c·z = d out.
 void TMBackPlane(const TRAN* tran, double* a, double* b, double* c, double* d);
-// The same for an orthonormal M, without inverting it.
+// The same with the normal mapped by Mᵀ in place of M⁻ᵀ, nothing inverted:
+// for an orthonormal M that is M⁻¹, so a turn maps it the other way round.
 void TMBackPlaneOrtho(const TRAN* tran, double* a, double* b, double* c, double* d);
 // dst = A·B (B applied first); dst's status is 0.
 void TMMatProduct(TRAN* dst, const TRAN* A, const TRAN* B);

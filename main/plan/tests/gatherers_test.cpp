@@ -208,6 +208,16 @@ TEST_F(Gatherers, CircleHalvesRunInTheElementsSense)
         EXPECT_NEAR(c1->box.yMax, top / 2, 1e-9);
         EXPECT_NEAR(c1->box.yMin, bottom / 2, 1e-9);
 
+        // Inside either, the chain closes on its two halves.
+        for (const Coord inside : {Coord{21, 0.5}, Coord{0.2, -0.3}}) {
+            ASSERT_TRUE(TraceContour(inside));
+            ASSERT_EQ(TraceStepCount, 2);
+            EXPECT_EQ(TraceStepAt(0)->elemIndex, inside.x > 10 ? ellipse : circle);
+            EXPECT_NE(TraceStepAt(0)->part, TraceStepAt(1)->part);
+            const Coord first = TraceStepAt(0)->firstC, last = TraceStepAt(1)->lastC;
+            EXPECT_TRUE(EqualCoordPtr(&first, &last));
+        }
+
         Line({18, -3}, {22, -3});
         Line({22, -3}, {22, -1});
         Line({22, -1}, {18, -1});

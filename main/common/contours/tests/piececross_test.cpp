@@ -107,6 +107,11 @@ TEST(PieceCross, EllipticPieces)
     // One ellipse: the ends of the overlap.
     ArcElemGeom left = Ellipse(2, 1, kHalfPi, 3 * kHalfPi);
     ExpectPoints(out, EllipseArcPiecesCrossings(&upper, &left, out), {{0, 1}, {-2, 0}});
+    // The same half as a reflected record, clockwise from pi to 0.
+    ArcElemGeom upperCw = Ellipse(2, 1, kPi, 0);
+    upperCw.reflected = 1;
+    ExpectPoints(out, EllipseArcPiecesCrossings(&upperCw, &left, out), {{0, 1}, {-2, 0}});
+    ExpectPoints(out, EllipseStraightPieceCrossings(&upperCw, &longV, out), {{1, kS}});
 
     // A piece record of an element: the piece's ends and their angles.
     ArcElemGeom whole = Ellipse(2, 1, 0, 0);

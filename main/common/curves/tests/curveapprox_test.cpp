@@ -59,6 +59,16 @@ TEST(CurveApprox, ChordPointsStayWithinTolerance)
     EXPECT_EQ(out.back().x, q.begC.x);  // from the end back to the beginning
     EXPECT_NEAR(out.front().x, std::cos(kHalfPi * 7 / 8), 1e-12);
 
+    // The same quarter as a reflected arc, clockwise from its top end.
+    ArcElemGeom cw = CircleArc(1.0, kHalfPi, 0.0);
+    cw.reflected = 1;
+    out.clear();
+    ASSERT_EQ(ArcChordPoints(&cw, true, 0.01, &out), 8);
+    EXPECT_NEAR(out.front().x, std::cos(kHalfPi * 7 / 8), 1e-12);
+    EXPECT_NEAR(out.front().y, std::sin(kHalfPi * 7 / 8), 1e-12);
+    EXPECT_EQ(out.back().x, cw.endC.x);
+    EXPECT_EQ(out.back().y, cw.endC.y);
+
     // A full circle: the first split always happens (deviation 2r).
     ArcElemGeom full = CircleArc(1.0, 0.0, 0.0, true);
     out.clear();

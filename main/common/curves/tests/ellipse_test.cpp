@@ -129,9 +129,12 @@ TEST(EllipseCircle, CrossingsAndTouchingPoints)
     EXPECT_EQ(XEllipseCircleDeg(x, y, 0, 0, 1, 1, 0, 0, 360, 0, 0, 1, ea, ca), 0);
 }
 
-// Circles whose centres lie 1 mm off the main axis of an ellipse with
-// semi-axes of 2 m and 1 m (lengths in mm, as the arc operations pass
-// them): each crossing once, every point on both curves.
+// Circles whose centres lie up to 1 mm off the main axis of an ellipse
+// with semi-axes of 2 m and 1 m (lengths in mm, as the arc operations pass
+// them): each crossing once, every point on both curves. Where two
+// crossings lie close together, the mirror image of one lies beside the
+// other, within the routine's tolerance of the circle, and must neither
+// count again nor crowd out the crossings of the further roots.
 TEST(EllipseCircle, CircleJustOffTheAxisGetsEachCrossingOnce)
 {
     double x[4], y[4], ea[4], ca[4];
@@ -140,6 +143,7 @@ TEST(EllipseCircle, CircleJustOffTheAxisGetsEachCrossingOnce)
         int32_t n;
     } const cases[] = {
         {2000, 1, 500, 2}, {2000, 1, 100, 2}, {-1500, 1, 800, 2}, {0, 1, 1500, 4}, {500, 1, 1200, 4},
+        {395.830839, 1, 2294.540307, 2}, {652.516384, 0.1, 1003.207758, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.ccx << ", " << c.ccy << " r " << c.r);
