@@ -36,5 +36,5 @@ std::string TbxExpandParamText(const char* text)
     if (!text)
         return std::string();
     auto lead = [](unsigned char byte) -> bool { return IsDBCSLeadByte(byte) != 0; };
-    return tbxdlg::ExpandParamText(text, slots, TbxDoubleByte() ? tbxdlg::LeadByteTest(lead) : nullptr);
+    return tbxdlg::SubstituteParamText(text, slots, TbxDoubleByte() ? tbxdlg::LeadByteTest(lead) : nullptr);
 }

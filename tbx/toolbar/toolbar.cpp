@@ -690,18 +690,20 @@ void TBXAPI SaveToolBtns()
     CommandToStoredButtonProcPtr store = TbxApplicationInterface()->commandToStoredButton;
     for (int i = 0; i < count; ++i) {
         TBBUTTON button = {};
-        SavedButton s;
+        SavedButton s;  // a button that cannot be read stays command 0, style 0
         if (SendMessageA(b.toolbar, TB_GETBUTTON, WPARAM(i), reinterpret_cast<LPARAM>(&button))) {
             if (button.fsStyle & TBSTYLE_SEP) {
                 s.style = kStyleSeparator;
-            } else {
+            } else if (store && store(button.idCommand, &s.saved.a, &s.saved.b, &s.saved.c, &s.saved.d)) {
+                s.addOn = true;
+                s.style = (button.fsStyle & TBSTYLE_CHECK) ? kStyleCheck : kStyleButton;
+            } else if (UInt32(button.idCommand) <= 0xFFFF) {
                 s.command = UInt16(button.idCommand);
                 s.style = (button.fsStyle & TBSTYLE_CHECK) ? kStyleCheck : kStyleButton;
-                if (store && store(button.idCommand, &s.saved.a, &s.saved.b, &s.saved.c, &s.saved.d)) {
-                    s.addOn = true;
-                    s.command = 0;
-                }
             }
+            // A command of item 256 on does not fit the 16-bit entry and is
+            // saved as one that cannot be read: cut to 16 bits it would come
+            // back as item 255's command.
         }
         list.push_back(s);
     }

@@ -1,6 +1,7 @@
 // Machine code of any kind, decoded as the crash report does: around a
 // fault inside it, in 32-bit and in 64-bit code.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -56,6 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The fault is marked at most once.
     size_t first = listing.find("FAULT ->");
     if (first != std::string::npos && listing.find("FAULT ->", first + 1) != std::string::npos)
+        std::abort();
+    // The shape a fault handler steps over lies within the bytes read and
+    // names one of the sixteen registers.
+    crashcode::InstructionShape shape;
+    if (crashcode::DecodeShape(context, base + faultOffset, shape) &&
+        (shape.length < 1 || shape.length > size - std::min(size, faultOffset) || shape.reg < 0 || shape.reg > 15 ||
+         shape.rm < 0 || shape.rm > 15))
         std::abort();
     return 0;
 }

@@ -62,6 +62,42 @@ void RegisterCallbacks()
                             nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
+uint16_t X87ControlWord()
+{
+    uint16_t cw;
+    __asm__ volatile("fnstcw %0" : "=m"(cw));
+    return cw;
+}
+
+uint32_t Mxcsr()
+{
+    uint32_t mxcsr;
+    __asm__ volatile("stmxcsr %0" : "=m"(mxcsr));
+    return mxcsr;
+}
+
+// The first test of this program, so that no InitFPU of another test ran
+// before it in the same process.
+TEST(TbxExports, FloatingPointUnitKeepsItsMasksWithoutInitFPU)
+{
+    // A program's own masks, unlike the unit's defaults: the denormal
+    // operand exception unmasked in both units (no denormals occur here).
+    uint16_t cw = uint16_t(X87ControlWord() & ~0x02);
+    __asm__ volatile("fldcw %0" : : "m"(cw));
+    uint32_t mxcsr = Mxcsr() & ~0x100u;
+    __asm__ volatile("ldmxcsr %0" : : "m"(mxcsr));
+    ReinitFPU();  // before any InitFPU: the masks stay as they are
+    EXPECT_EQ(X87ControlWord() & 0x3F, cw & 0x3F);
+    EXPECT_EQ(Mxcsr() & 0x1F80, mxcsr & 0x1F80);
+    EXPECT_EQ(FPUStateChanged(), 0);
+    UInt32 unmasked = InitFPU(1);
+    EXPECT_EQ(unmasked & 0x1C, 0u);  // invalid, zero divide and overflow unmasked
+    UInt32 masked = InitFPU(0);
+    EXPECT_EQ(masked & 0x1F, 0x1Fu);
+    EXPECT_EQ(FPUStateChanged(), 0);
+    EXPECT_EQ(FPUExceptionFilter(0xC0000005, nullptr), 0);  // not a floating-point code
+}
+
 class Emulation : public ::testing::Test {
 protected:
     void SetUp() override
@@ -422,40 +458,6 @@ TEST_F(Emulation, FrameClicksAreDroppedAndWindowFrameActionsReachTheProgram)
     EXPECT_EQ(e.modifiers, cmdKey);
     EXPECT_FALSE(StillDown());
     DestroyWindow(doc);
-}
-
-uint16_t X87ControlWord()
-{
-    uint16_t cw;
-    __asm__ volatile("fnstcw %0" : "=m"(cw));
-    return cw;
-}
-
-uint32_t Mxcsr()
-{
-    uint32_t mxcsr;
-    __asm__ volatile("stmxcsr %0" : "=m"(mxcsr));
-    return mxcsr;
-}
-
-TEST(TbxExports, FloatingPointUnitKeepsItsMasksWithoutInitFPU)
-{
-    // A program's own masks, unlike the unit's defaults: the denormal
-    // operand exception unmasked in both units (no denormals occur here).
-    uint16_t cw = uint16_t(X87ControlWord() & ~0x02);
-    __asm__ volatile("fldcw %0" : : "m"(cw));
-    uint32_t mxcsr = Mxcsr() & ~0x100u;
-    __asm__ volatile("ldmxcsr %0" : : "m"(mxcsr));
-    ReinitFPU();  // before any InitFPU: the masks stay as they are
-    EXPECT_EQ(X87ControlWord() & 0x3F, cw & 0x3F);
-    EXPECT_EQ(Mxcsr() & 0x1F80, mxcsr & 0x1F80);
-    EXPECT_EQ(FPUStateChanged(), 0);
-    UInt32 unmasked = InitFPU(1);
-    EXPECT_EQ(unmasked & 0x1C, 0u);  // invalid, zero divide and overflow unmasked
-    UInt32 masked = InitFPU(0);
-    EXPECT_EQ(masked & 0x1F, 0x1Fu);
-    EXPECT_EQ(FPUStateChanged(), 0);
-    EXPECT_EQ(FPUExceptionFilter(0xC0000005, nullptr), 0);  // not a floating-point code
 }
 
 // A fault of a scalar SSE instruction, at a context made for it: the

@@ -20,7 +20,7 @@ void SetParamSlotsText(ParamSlots& slots, const char* const texts[4])
     }
 }
 
-std::string ExpandParamText(const std::string& text, const ParamSlots& slots, LeadByteTest isLead)
+std::string SubstituteParamText(const std::string& text, const ParamSlots& slots, LeadByteTest isLead)
 {
     std::string out;
     out.reserve(text.size());

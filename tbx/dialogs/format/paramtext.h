@@ -21,6 +21,6 @@ using LeadByteTest = bool (*)(unsigned char byte);
 // `text` with "^0" to "^3" replaced by the slots; a double-byte character
 // (when `isLead` is given) is passed over whole, so that a "^" that is its
 // second byte stays.
-std::string ExpandParamText(const std::string& text, const ParamSlots& slots, LeadByteTest isLead = nullptr);
+std::string SubstituteParamText(const std::string& text, const ParamSlots& slots, LeadByteTest isLead = nullptr);
 
 }  // namespace tbxdlg

@@ -33,7 +33,7 @@ struct AddOnButton {
 struct SavedButton {
     // 0 for a separator and an add-on entry.  16 bits, as the stored lists
     // have always held them: a command whose item number needs more bits
-    // (item 256 on) does not survive a save.
+    // (item 256 on) is not saved.
     uint16_t command = 0;
     uint16_t style = kStyleButton;
     bool addOn = false;

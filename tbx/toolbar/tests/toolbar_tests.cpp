@@ -246,6 +246,30 @@ TEST_F(Bars, SavedButtonsComeBackAndAnOutdatedListIsIgnored)
     EXPECT_EQ(Buttons().size(), 5u);
 }
 
+// A command of item 256 or later does not fit the 16 bits of a saved entry:
+// it is not saved as item 255's command, which it would come back as.
+TEST_F(Bars, ACommandBeyondItem255IsNotSavedAsAnotherCommand)
+{
+    HWND bar = Toolbar();
+    ASSERT_NE(bar, nullptr);
+    TBBUTTON button = {};
+    button.iBitmap = I_IMAGENONE;
+    button.idCommand = 0x0105FF;  // menu 5, item 256 (0xFF and the excess 1)
+    button.fsState = TBSTATE_ENABLED;
+    button.fsStyle = TBSTYLE_BUTTON;
+    ASSERT_TRUE(SendMessageA(bar, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&button)));
+    SaveToolBtns();
+    std::vector<uint8_t> saved = ToolValue("State");
+    ASSERT_GE(saved.size(), 12u);
+    std::vector<std::pair<int, int>> entries;  // (command, style); the defaults have no add-on entries
+    for (size_t at = 12; at + 4 <= saved.size(); at += 4)
+        entries.push_back({saved[at] | saved[at + 1] << 8, saved[at + 2] | saved[at + 3] << 8});
+    ASSERT_EQ(entries.size(), Buttons().size());
+    EXPECT_EQ(entries.back(), std::make_pair(0, 0));  // as an entry that cannot be read
+    for (const auto& e : entries)
+        EXPECT_NE(e.first, 0x05FF);
+}
+
 TEST_F(Bars, AButtonRunsItsMenuCommandThroughTheEventQueue)
 {
     FlushEvents(0xFFFF, 0);

@@ -506,6 +506,37 @@ TEST_F(Windows, ZoomOutToTheStandardSizeItAlreadyHasChangesNothing)
                             nullptr, nullptr, nullptr);
 }
 
+// The maximise box goes when the window already has the standard size the
+// application gives as width and height, and comes back when it has not.
+TEST_F(Windows, MaximizeBoxFollowsTheStandardWidthAndHeight)
+{
+    RECT frameRect;
+    GetWindowRect(frame, &frameRect);
+    ASSERT_GE(frameRect.right - frameRect.left, 400);
+    ASSERT_GE(frameRect.bottom - frameRect.top, 300);
+    SetApplicationInterface(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, ZoomSize,
+                            nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                            nullptr, nullptr, nullptr);
+    WindowPtr w = Make(0, {50, 40, 150, 240});
+    ASSERT_NE(w, nullptr);
+    RECT outer;
+    GetWindowRect(w->hWnd, &outer);
+    struct Case {
+        int widen;
+        bool box;
+    } cases[] = {{0, false}, {10, true}};
+    for (const Case& c : cases) {
+        g_zoomSize[0] = outer.right - outer.left + c.widen;
+        g_zoomSize[1] = outer.bottom - outer.top;
+        SetMaximizeBoxState(w);
+        EXPECT_EQ((GetWindowLongA(w->hWnd, GWL_STYLE) & WS_MAXIMIZEBOX) != 0, c.box) << c.widen;
+    }
+    DisposeWindow(w);
+    SetApplicationInterface(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                            nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                            nullptr, nullptr, nullptr);
+}
+
 TEST_F(Windows, GrowAndDragDoNothingOnAMaximisedWindow)
 {
     WindowPtr w = Make(0, {50, 40, 150, 240});

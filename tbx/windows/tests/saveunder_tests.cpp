@@ -220,6 +220,39 @@ TEST_F(SaveUnder, DialogsClosedOutOfOrderStillEndTheModalState)
     DisposeWindow(doc);
 }
 
+// The bottom dialog closes first: the dialog above it becomes the bottom one
+// and takes over the screen saved under all dialogs, from which the windows
+// behind are still painted.
+TEST_F(SaveUnder, ADialogClosedBelowTheTopLeavesTheSavedScreenToTheOneAbove)
+{
+    WindowPtr doc = Make(0, {20, 20, 220, 320});
+    ASSERT_NE(doc, nullptr);
+    swtest::PumpMessages(300);
+    Drain();
+    PaintRed(doc);
+    swtest::PumpMessages(100);
+    POINT origin = {0, 0};
+    ClientToScreen(doc->hWnd, &origin);
+    HWND lower = OpenDialog(origin.x + 40, origin.y + 30);
+    HWND upper = OpenDialog(origin.x + 150, origin.y + 80);
+    ShowWindow(lower, SW_HIDE);
+    swtest::PumpMessages(200);
+
+    PaintGreen(doc);
+    RECT part = {10, 10, 50, 40};
+    InvalidateUpdateRect(doc, &part, 2, 0);
+    EXPECT_EQ(RepaintFromSavedImage(doc), 1);
+    swtest::Pixels own = swtest::CaptureWindow(doc->hWnd);
+    EXPECT_EQ(own.at(20, 20), 0xFF0000u);  // as the screen was before the first dialog
+    EXPECT_EQ(own.at(49, 39), 0xFF0000u);
+    EXPECT_EQ(own.at(50, 40), 0x00FF00u);
+    for (HWND d : {lower, upper}) {
+        ShowWindow(d, SW_HIDE);
+        DestroyWindow(d);
+    }
+    DisposeWindow(doc);
+}
+
 TEST_F(SaveUnder, SavingCannotBeSwitchedOnWhileADialogIsOpen)
 {
     SetScreenSaveStatus(0, 1);

@@ -219,11 +219,11 @@ TEST(ParamTextSlots, CountedTextAndExpansion)
     SetParamSlotsCounted(slots, counted);
     EXPECT_EQ(slots[0], "Hello");
     EXPECT_EQ(slots[1], "");
-    EXPECT_EQ(ExpandParamText("^0 ^2 ^3^4^", slots), "Hello a^1 z^4^");
+    EXPECT_EQ(SubstituteParamText("^0 ^2 ^3^4^", slots), "Hello a^1 z^4^");
     // A "^" that is the second byte of a double-byte character stays.
     auto lead = [](unsigned char byte) { return byte >= 0x81 && byte <= 0x9F; };
-    EXPECT_EQ(ExpandParamText("\x81^0^0", slots, lead), "\x81^0Hello");
-    EXPECT_EQ(ExpandParamText("\x81^0", slots), "\x81Hello");  // single-byte system
+    EXPECT_EQ(SubstituteParamText("\x81^0^0", slots, lead), "\x81^0Hello");
+    EXPECT_EQ(SubstituteParamText("\x81^0", slots), "\x81Hello");  // single-byte system
 
     std::string longText(255, 'q');
     std::string keep(254, 'w');
