@@ -169,6 +169,10 @@ extern "C" void TBXAPI ClosePicture()
     }
     port->hPictureDC = nullptr;
     port->picSave = nullptr;
+    // The pen moved in the picture only; text draws at the port DC's
+    // position, which follows the pen.
+    if (port->hDC)
+        MoveToEx(port->hDC, port->pnLoc.h, port->pnLoc.v, nullptr);
     ShowPen();
 }
 

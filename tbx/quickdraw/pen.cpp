@@ -25,6 +25,15 @@ void StorePenPattern(GrafPtr port, const Pattern& pat, int width, bool forcePen)
     }
 }
 
+// Text is drawn at the port DC's position, which follows the pen also
+// past a line that draws nothing.  A picture being recorded keeps its
+// records; its end puts the port DC at the pen.
+void FollowPen(GrafPtr port)
+{
+    if (port->hDC && !port->hPictureDC)
+        MoveToEx(port->hDC, port->pnLoc.h, port->pnLoc.v, nullptr);
+}
+
 }  // namespace
 
 extern "C" void TBXAPI GetPenState(PenState* state)
@@ -171,15 +180,19 @@ extern "C" void TBXAPI MLineTo(SInt16 h, SInt16 v)
     if (port->rgnSave)
         qdi::RecordLine(port, h, v);
     Rect bounds = {std::min(from.v, v), std::min(from.h, h), std::max(from.v, v), std::max(from.h, h)};
-    if (!qdi::Visible(port, &bounds, nullptr))
+    if (!qdi::Visible(port, &bounds, nullptr)) {
+        FollowPen(port);
         return;
+    }
     int32_t x0 = from.h, y0 = from.v, x1 = h, y1 = v;
     if (TbxDriverPatchOn(kBadLineDrawing)) {
         Rect frame = port->portRect;
         if (port->hPictureDC)
             qdi::PictureFrame(port, &frame);
-        if (!qdmath::ClipSegment(x0, y0, x1, y1, frame.left, frame.top, frame.right, frame.bottom))
+        if (!qdmath::ClipSegment(x0, y0, x1, y1, frame.left, frame.top, frame.right, frame.bottom)) {
+            FollowPen(port);
             return;
+        }
     }
     HDC dc = qdi::DrawDC(port);
     if (!dc)

@@ -130,6 +130,9 @@ bool FillSolid(GrafPtr port, const Rect& r, COLORREF colour)
         SetDCBrushColor(dc, colour);
     RECT rc = {r.left, r.top, r.right, r.bottom};
     FillRect(dc, &rc, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+    // Where that brush is also the selected pen brush, whatever paints with
+    // the selected brush next expects the pen's colour in it.
+    qdi::FollowTextColour(port);
     return true;
 }
 

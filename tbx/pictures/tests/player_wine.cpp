@@ -127,13 +127,13 @@ void TBXAPI DibPictProc(PicHandle* pic, double left, double top, double right, d
     g_delivered = reinterpret_cast<PicHandle>(copy);
 }
 struct TextSeen {
-    SInt16 size;
+    SInt16 font, size;
     UInt8 face;
 };
 std::vector<TextSeen>* g_text;
 void TBXAPI TextProc(SInt16, const char*, Point, Point)
 {
-    g_text->push_back({Qd().thePort->txSize, Qd().thePort->txFace});
+    g_text->push_back({Qd().thePort->txFont, Qd().thePort->txSize, Qd().thePort->txFace});
 }
 
 std::vector<std::string> Play(PicHandle pic, CQDProcs procs)
@@ -311,15 +311,38 @@ TEST(PicturePlayer, TextIsDeliveredInTheRecordsFont)
     procs.textProc = TextProc;
     std::vector<std::string> log;
     g_log = &log;
+    // Two fonts of the table with different faces: the port's own, and the
+    // one the picture's text record names.
+    SInt16 own = 0, recorded = 0;
+    char ownFace[LF_FACESIZE] = {}, face[LF_FACESIZE] = {};
+    UInt8 charset = 0;
+    for (SInt16 f = 2; f < 64 && !recorded; ++f) {
+        char name[LF_FACESIZE] = {};
+        UInt8 set = 0;
+        GetWindowsFontAttribs(f, name, &set);
+        if (!name[0])
+            continue;
+        if (!own) {
+            own = f;
+            std::strcpy(ownFace, name);
+        } else if (std::strcmp(name, ownFace) != 0) {
+            recorded = f;
+            std::strcpy(face, name);
+            charset = set;
+        }
+    }
+    ASSERT_NE(recorded, 0) << "the font table has one face only";
     World world(&procs);
+    TextFont(own);
     TextSize(9);
     TextFace(0);
-    PicHandle pic = MetafilePicture([](HDC dc) {
+    PicHandle pic = MetafilePicture([&](HDC dc) {
         LOGFONTA lf = {};
         lf.lfHeight = -40;
         lf.lfWeight = 700;
         lf.lfItalic = 1;
-        std::strcpy(lf.lfFaceName, "Arial");
+        lf.lfCharSet = charset;
+        std::strcpy(lf.lfFaceName, face);
         HFONT font = CreateFontIndirectA(&lf);
         HGDIOBJ old = SelectObject(dc, font);
         TextOutA(dc, 10, 10, "Wide", 4);
@@ -330,8 +353,12 @@ TEST(PicturePlayer, TextIsDeliveredInTheRecordsFont)
     DrawPicture(pic, &dst);
     KillPicture(pic);
     ASSERT_EQ(seen.size(), 1u);
+    char seenFace[LF_FACESIZE] = {};
+    GetWindowsFontAttribs(seen[0].font, seenFace, nullptr);
+    EXPECT_STREQ(seenFace, face);
     EXPECT_EQ(seen[0].size, 40);
     EXPECT_EQ(seen[0].face, 1 | 2);  // bold, italic
-    EXPECT_EQ(world.get()->txSize, 9);  // the port's own back
+    EXPECT_EQ(world.get()->txFont, own);  // the port's own back
+    EXPECT_EQ(world.get()->txSize, 9);
     EXPECT_EQ(world.get()->txFace, 0);
 }

@@ -89,6 +89,35 @@ TEST(Lines, HiddenPenAndPatternLine)
     EXPECT_EQ(m.at(5, 4), kWhite);
 }
 
+// A pattern line paints with the pen's brush in the pen's colour, whatever
+// solid colour a fill or an erase just before it used.
+TEST(Lines, PatternLineAfterFillsTakesThePenColour)
+{
+    MemoryPort m(16, 16);
+    RGBColor red = {0xFFFF, 0, 0}, blue = {0, 0, 0xFFFF};
+    RGBForeColor(&red);
+    RGBBackColor(&blue);
+    Rect corner = {12, 12, 16, 16};
+    struct Case {
+        const char* name;
+        void (*before)(const Rect*);
+    } cases[] = {
+        {"erase", [](const Rect* r) { EraseRect(r); }},
+        {"fill white", [](const Rect* r) { MFillRect(r, &qd.white); }},
+    };
+    for (const Case& c : cases) {
+        m.clear();
+        c.before(&corner);
+        MMoveTo(2, 2);
+        PatternLineTo(10, 2);
+        EXPECT_EQ(m.at(5, 2), 0xFF0000u) << c.name;
+    }
+    PenNormal();
+    RGBColor black = {0, 0, 0}, white = {0xFFFF, 0xFFFF, 0xFFFF};
+    RGBForeColor(&black);
+    RGBBackColor(&white);
+}
+
 // Painting black on white once and twice in each pen mode.  srcXor is
 // painted as a copy and srcOr as an XOR by the emulation's mode table.
 TEST(TransferModes, PaintOnceAndTwice)

@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "include/pictures.h"
 #include "include/quickdraw.h"
 #include "include/text.h"
 #include "qdfixture.h"
@@ -264,6 +265,61 @@ TEST(FontCache, FontsInUseSurviveAndUnusedOnesAreDeleted)
         if (GetObjectType(f) == OBJ_FONT)
             alive.insert(f);
     EXPECT_LE(alive.size(), 40u) << "unused fonts are kept without bound";
+}
+
+// Drawn pixels left of column x.
+int DrawnLeftOf(MemoryPort& m, int x, int height)
+{
+    int n = 0;
+    for (int y = 0; y < height; ++y)
+        for (int i = 0; i < x; ++i)
+            n += m.at(i, y) != 0xFFFFFF;
+    return n;
+}
+
+// Text is drawn at the pen, wherever the lines before it went: a line
+// drawn with the pen hidden, or recorded into a picture, still moves it.
+TEST(Text, DrawnAtThePenAfterLinesNotDrawn)
+{
+    MemoryPort m(120, 40);
+    struct Case {
+        const char* name;
+        void (*lines)();
+    } cases[] = {
+        {"hidden pen",
+         [] {
+             HidePen();
+             MMoveTo(2, 30);
+             MLineTo(60, 30);
+             ShowPen();
+         }},
+        {"line outside the clip",
+         [] {
+             Rect none = {0, 0, 0, 0}, all = {0, 0, 40, 120};
+             MMoveTo(2, 30);
+             ClipRect(&none);
+             MLineTo(60, 30);
+             ClipRect(&all);
+         }},
+        {"recorded picture",
+         [] {
+             Rect frame = {0, 0, 40, 120};
+             MMoveTo(2, 30);
+             PicHandle pic = OpenPicture(&frame);
+             MLineTo(60, 30);
+             ClosePicture();
+             KillPicture(pic);
+         }},
+    };
+    for (const Case& c : cases) {
+        m.clear();
+        c.lines();
+        ASSERT_EQ(m.port()->pnLoc.h, 60) << c.name;
+        m.clear();
+        drawstring("WWW");
+        EXPECT_EQ(DrawnLeftOf(m, 58, 40), 0) << c.name;
+        EXPECT_GT(m.count(0), 0) << c.name;
+    }
 }
 
 }  // namespace
