@@ -17,6 +17,22 @@ uint32_t BaseNow()
     return dt && dt->DTNowUTC ? dt->DTNowUTC() : 0;
 }
 
+bool BaseFromOldTime(uint32_t old, uint32_t* stamp)
+{
+    auto* dt = static_cast<const DTInterface*>(vnclient::interfaces[vnclient::kDT01]);
+    return dt && dt->DTLocalMacToUTC && dt->DTLocalMacToUTC(old, stamp) == 0;
+}
+
+bool BaseToOldTime(uint32_t stamp, uint32_t* old)
+{
+    auto* dt = static_cast<const DTInterface*>(vnclient::interfaces[vnclient::kDT01]);
+    return dt && dt->DTUTCToLocalMac && dt->DTUTCToLocalMac(stamp, old) == 0;
+}
+
+bool NoAttrConversion(int16_t, char**) { return false; }
+bool NoTranslation(char*, int32_t) { return false; }
+bool NoParamSwap(char*, int32_t, bool) { return false; }
+
 uint8_t NoSharedProject() { return 0; }
 int16_t NoMember() { return 0; }
 MemberIdRange* NoRange() { return nullptr; }
@@ -42,7 +58,8 @@ const ElemHost defaults = {
     NoBeep, NoEvent, NoAlert, NoDebug, BaseNow, NoSharedProject, NoMember, NoRange,
     NoMeshChange, NoWordText, NoLibPart, NoLibPart, EmptyName,
     NoCameraDefaults, NoString, NoAddOnAnswer, NoConfirm, NoAddOnKey, NoAddOnSets,
-    KeepEverything,
+    KeepEverything, BaseFromOldTime, BaseToOldTime, NoAttrConversion,
+    NoTranslation, NoParamSwap,
 };
 ElemHost current = defaults;
 
@@ -82,6 +99,11 @@ void SetElemHost(const ElemHost* host)
     Take(current.addOnKnowsKey, host->addOnKnowsKey, defaults.addOnKnowsKey);
     Take(current.addOnDataSets, host->addOnDataSets, defaults.addOnDataSets);
     Take(current.orphanDataSetAlert, host->orphanDataSetAlert, defaults.orphanDataSetAlert);
+    Take(current.fromOldTime, host->fromOldTime, defaults.fromOldTime);
+    Take(current.toOldTime, host->toOldTime, defaults.toOldTime);
+    Take(current.convertOldAttrBlock, host->convertOldAttrBlock, defaults.convertOldAttrBlock);
+    Take(current.translateChars, host->translateChars, defaults.translateChars);
+    Take(current.swapZoneParams, host->swapZoneParams, defaults.swapZoneParams);
 }
 
 bool DebugMsg(const char* text)

@@ -53,6 +53,20 @@ struct ElemHost {
     // Alert 849 with the list text, shown once per session when forced; the
     // button answered.
     int16_t (*orphanDataSetAlert)(const char* list);
+    // Stamps between the current time base and the older one of files
+    // before version 54; false when the date-time interface cannot.
+    bool (*fromOldTime)(uint32_t old, uint32_t* stamp);
+    bool (*toOldTime)(uint32_t stamp, uint32_t* old);
+    // Project file record tables: zone categories of files below version
+    // 36 and composite walls below 38 brought to the current records in
+    // place (block is the section's memory handle); false when not done.
+    bool (*convertOldAttrBlock)(int16_t kind, char** block);
+    // Project file: texts of a file from the other platform translated
+    // through the platform character table in place, and a zone
+    // category's parameter list (current layout when current is set)
+    // brought to this byte order; false when not done.
+    bool (*translateChars)(char* text, int32_t length);
+    bool (*swapZoneParams)(char* params, int32_t length, bool current);
 };
 
 // The functions in use; never null members.
