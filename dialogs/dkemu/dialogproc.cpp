@@ -150,9 +150,11 @@ bool DialogWindowFilter(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
     }
     case WM_NOTIFY: {
         auto* hdr = reinterpret_cast<NMHDR*>(lParam);
-        if (hdr->code == TTN_NEEDTEXTA)
+        if (hdr->code == TTN_NEEDTEXTA) {
             TooltipText(window, reinterpret_cast<NMTTDISPINFOA*>(lParam));
-        return false;
+            return false;
+        }
+        return ItemMessageFilter(h, window, message, wParam, lParam, result);
     }
     case WM_PARENTNOTIFY:
         if (LOWORD(wParam) == WM_LBUTTONDOWN) {
@@ -173,7 +175,7 @@ bool DialogWindowFilter(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
         }
         return true;
     }
-    default: return false;
+    default: return ItemMessageFilter(h, window, message, wParam, lParam, result);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "include/windowmgr.h"
 
 #include "dktables.h"
+#include "layoutres.h"
 #include "placement.h"
 #include "valueformat.h"
 
@@ -153,7 +154,37 @@ void UpdateItemTool(DialogHandle dialog, SInt16 item, bool add);
 void SwitchItemTool(DialogHandle dialog, SInt16 item, bool enabled);
 void ActivateAllTooltips(bool on);
 DWORD ItemOverlaySetting();
+HBRUSH DottedBrush();
 extern const char* const kAlertTitleDefaults[3];
+
+// The item window classes that are the library's own (itemclasses.cpp);
+// their window procedures pass what they do not handle to
+// ItemWindowDefault: the system class they copy and the control protocol.
+enum OwnItemClass { kIconPopupClass, kTreeViewClass, kRichEditClass, kIconListClass, kListBoxClass, kItemClassCount };
+bool RegisterItemClasses();
+void UnregisterItemClasses();
+LRESULT ItemWindowDefault(OwnItemClass which, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+int RichEditVersion();
+LRESULT CALLBACK IconPopupWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK TreeViewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK RichEditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK IconListWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK ListBoxWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Item messages of the dialog window procedure (dialogitems.cpp).
+bool ItemMessageFilter(DialogHandle dialog, HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+ControlHandle FindItemAtPoint(HWND dialog, POINT screen);
+void DrawItemOverlay(HWND window, DWORD flags);
+UInt32 GetDateItemValue(DialogHandle dialog, SInt16 item);
+void SetDateItemValue(DialogHandle dialog, SInt16 item, UInt32 seconds);
+// The help popup of an item (pending.cpp until the help window is built).
+void ShowContextHelp(ControlHandle control, POINT screen, bool byItem);
+
+// Tab pages (tabpages.cpp).
+void SetTabInit(ControlHandle tab, SInt16 value, const char* title);
+bool OpenTabPage(DialogHandle dialog, SInt16 tabItem, SInt16 pageLayout);
+// Opens every page of a tab control record and shows the first.
+bool OpenTabPages(DialogHandle dialog, const dk::LayoutRecord& record);
 
 // Dialog list (records.cpp).
 DialogHandle FindDialogById(SInt16 id);
@@ -176,6 +207,9 @@ void ActivateWindow(WindowPtr window, bool on);
 // Layout (layout.cpp).
 WindowPtr CreateDialogWindow(SInt16 layoutId, SInt16* itemCount);
 bool CheckWindowKind(WindowPtr window, SInt16* kind);
+void SetDefaultCancelItem(DialogEntry* d, SInt16 item);
+void SetTrackingAction(ControlHandle control);
+void LinkLittleArrows(DialogHandle entry, SInt16 arrows);
 bool BuildDialogItems(DialogHandle entry);
 Handle GetResourceQuietly(ResType type, SInt16 id);
 bool ItemHasHelpResource(DialogHandle dialog);

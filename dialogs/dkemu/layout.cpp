@@ -1,6 +1,8 @@
 #include <cstring>
 
 #include "include/menus.h"
+#include "include/misc.h"
+#include "include/pictures.h"
 #include "include/resources.h"
 
 #include "client.h"
@@ -32,26 +34,6 @@ SInt16 TextOrIconSubtype(ControlHandle control)
     if (!ok || kind == 0)
         return 1;
     return kind == 2 ? 2 : -1;
-}
-
-void SetDefaultCancelItem(DialogEntry* d, SInt16 item)
-{
-    if (d->kind == dk::DKKindModeless || d->kind == dk::DKKindPalette || d->firstControl != 0)
-        return;
-    if (item == 1) {
-        SetDialogDefaultItem(d->window, 1);
-        d->defaultItem = 1;
-    } else if (item == 2) {
-        SetDialogCancelItem(d->window, 2);
-        d->cancelItem = 2;
-    }
-}
-
-void SetTrackingAction(ControlHandle control)
-{
-    UInt32 features = 0;
-    if (GetControlFeatures(control, &features) == noErr && (features & 0x20))
-        SetControlAction(control, kUseControlAction);
 }
 
 bool ItemTypeFromControl(DialogEntry* d, SInt16 item, SInt16 kind, SInt16 variant)
@@ -169,7 +151,7 @@ bool ApplyRecord(DialogEntry* d, const dk::LayoutRecord& r)
             e->radioGroup = r.radioGroup;
         return true;
     case 4: e->subtype = r.listFlags; return true;
-    case 7: return false;  // tab pages are opened by the tab-control area, not built yet
+    case 7: return r.subtype == e->subtype;
     case 8:
         e->subtype = r.subtype;
         if (r.subtype == 1)
@@ -222,7 +204,7 @@ bool ApplyLayoutExtension(DialogHandle entry)
     if (!ok)
         return false;
     for (const dk::LayoutRecord& r : x.records)
-        if (!ApplyRecord(Entry(entry), r))
+        if (!ApplyRecord(Entry(entry), r) || (r.type == dk::DKItemTabControl && !OpenTabPages(entry, r)))
             return false;
     return true;
 }
@@ -252,6 +234,26 @@ void CountHelp(DialogHandle entry)
 }
 
 }  // namespace
+
+void SetDefaultCancelItem(DialogEntry* d, SInt16 item)
+{
+    if (d->kind == dk::DKKindModeless || d->kind == dk::DKKindPalette || d->firstControl != 0)
+        return;
+    if (item == 1) {
+        SetDialogDefaultItem(d->window, 1);
+        d->defaultItem = 1;
+    } else if (item == 2) {
+        SetDialogCancelItem(d->window, 2);
+        d->cancelItem = 2;
+    }
+}
+
+void SetTrackingAction(ControlHandle control)
+{
+    UInt32 features = 0;
+    if (GetControlFeatures(control, &features) == noErr && (features & 0x20))
+        SetControlAction(control, kUseControlAction);
+}
 
 Handle GetResourceQuietly(ResType type, SInt16 id)
 {
@@ -294,6 +296,76 @@ bool CheckWindowKind(WindowPtr window, SInt16* kind)
     }
 }
 
+// Numeric arrows step their edit item: they take its limits and value.
+void LinkLittleArrows(DialogHandle entry, SInt16 arrows)
+{
+    DialogEntry* d = Entry(entry);
+    ItemEntry* a = d->Item(arrows);
+    ItemEntry* edit = d->Item(a->linkedItem);
+    if (!edit || edit->type != dk::DKItemEditText || (edit->subtype != 8 && edit->subtype != 9)) {
+        a->subtype = 0;
+        a->linkedItem = 0;
+        return;
+    }
+    edit->linkedArrows = arrows;
+    auto narrow = [](int32_t v) { return SInt16(v < -32768 ? -32768 : v > 32767 ? 32767 : v); };
+    SInt16 low = narrow(edit->minimum.integer), high = narrow(edit->maximum.integer),
+           value = narrow(edit->value.integer);
+    SInt16 id = d->dialogId;
+    Slot<void(DK_CDECL*)(SInt16, SInt16, SInt32)>(dkFt, 67)(id, arrows, low);
+    Slot<void(DK_CDECL*)(SInt16, SInt16, SInt32)>(dkFt, 68)(id, arrows, high);
+    Slot<void(DK_CDECL*)(SInt16, SInt16, SInt32)>(dkFt, 69)(id, arrows, value);
+}
+
+// An icon or picture item takes the size of its image, centred on where
+// the layout put it.
+void FitImageItem(DialogHandle entry, SInt16 item, const ControlButtonContentInfo& content)
+{
+    DialogEntry* d = Entry(entry);
+    Rect image = {};
+    if (content.contentType == 2 && content.resID != -1) {
+        CIconHandle icon = GetCIcon(content.resID);
+        if (!icon)
+            return;
+        image = (**icon).iconPMap.bounds;
+        DisposeCIcon(icon);
+    } else if (content.contentType == 3 && content.resID != -1) {
+        PicHandle picture = GetPicture(content.resID);
+        if (!picture || !*picture)
+            return;
+        image = (**picture).picFrame;
+    } else {
+        return;
+    }
+    d = Entry(entry);
+    Rect box = (**d->Item(item)->control).contrlRect;
+    SInt16 width = SInt16(image.right - image.left), height = SInt16(image.bottom - image.top);
+    SInt16 boxWidth = SInt16(box.right - box.left), boxHeight = SInt16(box.bottom - box.top);
+    if (width <= 0 || height <= 0 || (width == boxWidth && height == boxHeight))
+        return;
+    SInt16 index = SInt16(d->firstControl + item);
+    MoveDialogItem(d->window, index, SInt16(box.left + (boxWidth - width) / 2), SInt16(box.top + (boxHeight - height) / 2));
+    SizeDialogItem(Entry(entry)->window, index, width, height);
+}
+
+// What items need once the whole layout is read.
+bool FinishItems(DialogHandle entry)
+{
+    for (SInt16 i = 1; i <= Entry(entry)->itemCount; ++i) {
+        ItemEntry* e = Entry(entry)->Item(i);
+        if (e->type == dk::DKItemLittleArrows && e->subtype == 1) {
+            LinkLittleArrows(entry, i);
+        } else if (e->type == dk::DKItemIcon || e->type == dk::DKItemPicture) {
+            ControlButtonContentInfo content = {};
+            if (GetControlData(e->control, 0, FourCC("cont"), sizeof content, &content, nullptr) != noErr)
+                return false;
+            if (Entry(entry)->kind != dk::DKKindAlert)
+                FitImageItem(entry, i, content);
+        }
+    }
+    return true;
+}
+
 bool BuildDialogItems(DialogHandle entry)
 {
     DialogEntry* d = Entry(entry);
@@ -317,7 +389,7 @@ bool BuildDialogItems(DialogHandle entry)
     CountHelp(entry);
     if (Entry(entry)->kind != dk::DKKindTabPage)
         CreateDialogTooltips(entry);
-    return true;
+    return FinishItems(entry);
 }
 
 }  // namespace dkemu

@@ -96,6 +96,9 @@ DialogHandle CreateDialogEntry(SInt16 layoutId, dk::DKDialogCallback callback, i
         built = BuildDialogItems(h);
     }
     if (!built) {
+        // Pages opened before the failure are linked behind the entry.
+        while (DialogHandle page = NextTabPage(h))
+            UnlinkDialogEntry(page);
         Lib().dialogs = previousHead;
         // Closing the window must not find the unfinished entry.
         DestroyDialogTooltips(h);

@@ -40,6 +40,7 @@ struct Resources {
     HICON icon = nullptr;
     HBRUSH faceBrush = nullptr;
     bool helpClass = false;
+    bool itemClasses = false;
     bool frameHooked = false;
     DWORD overlay = 0;
 } g_res;
@@ -169,6 +170,11 @@ HWND FrameWindow()
     return g_res.frame;
 }
 
+HBRUSH DottedBrush()
+{
+    return g_res.dottedBrush;
+}
+
 DWORD ItemOverlaySetting()
 {
     return g_res.overlay;
@@ -220,9 +226,10 @@ int InitDialogResources(const dk::DKInitRec* record)
         help.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));
         help.lpszClassName = "DKEmuContextHelpClass";
         g_res.helpClass = RegisterClassA(&help) != 0;
+        g_res.itemClasses = g_res.helpClass && RegisterItemClasses();
     }
     if (!ok || !g_res.helpFont || !g_res.dottedBrush || !g_res.cursor || !g_res.icon || !g_res.faceBrush ||
-        !g_res.helpClass) {
+        !g_res.helpClass || !g_res.itemClasses) {
         ReleaseDialogResources();
         return 0;
     }
@@ -251,6 +258,8 @@ void ReleaseDialogResources()
     if (g_res.helpClass)
         UnregisterClassA("DKEmuContextHelpClass", GetModuleHandleA(nullptr));
     g_res.helpClass = false;
+    UnregisterItemClasses();
+    g_res.itemClasses = false;
     UnhookFrame();
 }
 

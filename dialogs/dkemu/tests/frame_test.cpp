@@ -147,3 +147,48 @@ TEST(Frame, AZeroRecordWithOnlyTheVersionIsValid)
     ASSERT_EQ(Restart(MainProgramRecord()), 1);
     EXPECT_EQ(GetWindowLongPtrA(frame, GWLP_WNDPROC), hooked);
 }
+
+// The item classes of the library's own: registered for the program by
+// DKInit as copies of their system classes, gone after DKExit and back
+// after the next DKInit.
+TEST(Frame, ItemClassesCopySystemClassesWhileInitialised)
+{
+    struct Case {
+        const char* name;
+        const char* system;
+        UINT addedStyle;
+        int addedBytes;
+    };
+    const Case cases[] = {
+        {"CDEF131", "BUTTON", CS_SAVEBITS, 4},
+        {"CDEF132", "SysTreeView32", 0, 0},
+        {"CDEF133", "RichEdit20A", 0, 0},
+        {"CDEF134", "LISTBOX", 0, 0},
+        {"AMCDEF22", "ListBox", CS_GLOBALCLASS, 0},
+    };
+    HINSTANCE program = GetModuleHandleA(nullptr);
+    LoadLibraryA("RichEd20.dll");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WNDCLASSA own = {}, system = {};
+        ASSERT_TRUE(GetClassInfoA(program, c.name, &own));
+        ASSERT_TRUE(GetClassInfoA(nullptr, c.system, &system));
+        EXPECT_NE(own.lpfnWndProc, system.lpfnWndProc);
+        EXPECT_EQ(own.style, system.style | c.addedStyle);
+        EXPECT_EQ(own.cbWndExtra, system.cbWndExtra + c.addedBytes);
+    }
+    // Until their own handling exists the windows behave as the system's.
+    HWND list = CreateWindowExA(0, "CDEF134", "", WS_CHILD, 0, 0, 100, 100, Frame(), nullptr, program, nullptr);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(SendMessageA(list, LB_ADDSTRING, 0, LPARAM("one")), 0);
+    EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 1);
+    DestroyWindow(list);
+
+    ExitLibrary();
+    WNDCLASSA gone = {};
+    for (const Case& c : cases)
+        EXPECT_FALSE(GetClassInfoA(program, c.name, &gone)) << c.name;
+    ASSERT_EQ(InitLibrary(MainProgramRecord()), 1);
+    for (const Case& c : cases)
+        EXPECT_TRUE(GetClassInfoA(program, c.name, &gone)) << c.name;
+}

@@ -2,6 +2,10 @@
 
 #include "dkfixture.h"
 
+#include <commctrl.h>
+
+#include "include/menus.h"
+
 // The procedures DKEmu puts in front of windows it does not own: dialog
 // windows of any class and the program's frame.
 
@@ -127,4 +131,32 @@ TEST(FrameHook, ALaterSubclassOfTheFrameKeepsItsChainThroughDKExit)
     ASSERT_EQ(Restart(MainProgramRecord()), 1);
     SendMessageA(frame, kProbe, 0, 0);
     EXPECT_EQ(g_frameProbes, 1);
+}
+
+// A date changed in the control reaches the callback with the date it
+// had before; the item keeps the new one.  (The control itself refuses
+// dates beyond the item's default limits.)
+TEST(DialogWindowProc, DateChangesReachTheCallbackWithThePreviousDate)
+{
+    auto append = Slot<int16_t(DK_CDECL*)(int16_t, int16_t, int16_t, int16_t, int16_t, int16_t, int16_t, int16_t)>(
+        DkFt(), 16);
+    Recorder r;
+    int16_t id = OpenModeless(201, r);
+    ASSERT_GT(id, 0);
+    int16_t item = append(id, 12, 0, 0, 10, 40, 150, 22);
+    ASSERT_GT(item, 0);
+    HWND dialog = DialogWindow(id);
+    HWND date = GetDlgItem(dialog, item);
+    ControlHandle control = GetControlHandle(date);
+    uint32_t previous = 0;
+    ASSERT_EQ(GetControlData(control, 0, FourCC("date"), sizeof previous, &previous, nullptr), noErr);
+    for (uint32_t typed : {86400u * 400, 86400u * 800}) {
+        r.messages.clear();
+        ASSERT_EQ(SetControlData(control, 0, FourCC("date"), sizeof typed, &typed), noErr);
+        NMHDR header = {date, UINT_PTR(item), UINT(DTN_DATETIMECHANGE)};
+        SendMessageA(dialog, WM_NOTIFY, item, LPARAM(&header));
+        EXPECT_EQ(r.messages, (std::vector<Message>{{dk::DK_CHANGE, id, item, intptr_t(previous)}}));
+        previous = typed;
+    }
+    Close(id);
 }
