@@ -9,11 +9,16 @@
 #                                                         bin/NAME.exe launcher and bin/NAME.exe.so
 #   sw_add_addon(NAME EXTENSION apx SOURCES ... SPEC f [RC ...] ...)
 #                                                         bin/NAME.apx (or .gdx, .rex, .3dx)
-#   sw_add_test(NAME LABEL deliverable SOURCES ... [PURE] [X11] [LINK ...] [DLLS ...] [IMPORTS ...] [MODULES ...])
+#   sw_add_test(NAME LABEL deliverable SOURCES ... [PURE] [X11] [DESKTOP] [LINK ...] [DLLS ...] [IMPORTS ...] [MODULES ...])
 #                                                         GoogleTest program in bin/, run through Wine;
 #                                                         PURE also builds it natively with sanitizers
-#                                                         (tests named native.*); X11 runs it on the
-#                                                         virtual display with Wine's X11 driver
+#                                                         (tests named native.*); X11 runs it on a
+#                                                         virtual display with Wine's X11 driver;
+#                                                         DESKTOP runs each of its tests alone in a
+#                                                         desktop slot (own prefix, wineserver and
+#                                                         display), for tests that drive activation,
+#                                                         focus, the cursor or the clipboard.  X11 and
+#                                                         DLLS TBX (the emulation) imply DESKTOP.
 #   sw_add_fuzz(NAME SOURCES ... CORPUS dir [LINK ...])   libFuzzer target (native check build only)
 #
 # LINK names CMake static libraries, DLLS names our own DLLs to import by
@@ -210,7 +215,7 @@ function(sw_add_program name)
 endfunction()
 
 function(sw_add_test name)
-    cmake_parse_arguments(A "PURE;X11" "LABEL" "SOURCES;RC;LINK;DLLS;IMPORTS;MODULES" ${ARGN})
+    cmake_parse_arguments(A "PURE;X11;DESKTOP" "LABEL" "SOURCES;RC;LINK;DLLS;IMPORTS;MODULES" ${ARGN})
     if(STONEWYN_NATIVE_CHECK)
         if(NOT A_PURE)
             return()
@@ -240,25 +245,28 @@ function(sw_add_test name)
         add_dependencies(${name} ${A_MODULES})
     endif()
     set_property(GLOBAL APPEND PROPERTY SW_WINE_TESTS ${name})
-    set(env "")
+    set(properties LABELS "${A_LABEL}" TIMEOUT ${SW_TEST_TIMEOUT})
     if(A_X11)
-        set(env "SW_WINE_DRIVER=x11")
+        list(APPEND properties ENVIRONMENT SW_WINE_DRIVER=x11)
     endif()
-    # Tests that read the screen take turns on the one virtual display.
-    # (TBX's tests take turns on the null driver's desktop too: ./test runs
-    # the TBX label on its own, one test at a time.)
-    set(lock "")
-    if(A_X11)
-        set(lock RESOURCE_LOCK x11display)
+    # A test that drives the desktop gets one of the desktop slots that
+    # CTest hands out (tools/wine/desktops).  A program that imports TBX
+    # can start the emulation, whose windows take activation and focus.
+    if(A_X11 OR A_DESKTOP OR "TBX" IN_LIST A_DLLS)
+        list(APPEND properties RESOURCE_GROUPS desktop:1)
     endif()
+    # The tests are listed when the program is linked, in parallel with the
+    # rest of the build, not one program after another when CTest starts.
     gtest_discover_tests(${name}
-        DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
+        DISCOVERY_MODE POST_BUILD NO_PRETTY_VALUES
         DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS "${A_LABEL}" TIMEOUT ${SW_TEST_TIMEOUT} ENVIRONMENT "${env}" ${lock})
+        PROPERTIES ${properties})
 endfunction()
 
 # A libFuzzer target, run briefly by the test suite over a scratch folder
 # and its seed corpus (new inputs go to the scratch folder, never the tree).
+# An input counts as a hang after 30 s: the suite runs beside a loaded
+# machine, where an input that takes a second alone may take ten.
 function(sw_add_fuzz name)
     if(NOT STONEWYN_NATIVE_CHECK)
         return()
@@ -273,7 +281,7 @@ function(sw_add_fuzz name)
     target_link_libraries(${name} PRIVATE ${A_LINK})
     set(scratch "${CMAKE_BINARY_DIR}/fuzz-scratch/${name}")
     add_test(NAME fuzz.${name}
-        COMMAND sh -c "mkdir -p '${scratch}' && exec '$<TARGET_FILE:${name}>' -max_total_time=${SW_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048 -artifact_prefix='${scratch}/' '${scratch}' '${corpus}'")
+        COMMAND sh -c "mkdir -p '${scratch}' && exec '$<TARGET_FILE:${name}>' -max_total_time=${SW_FUZZ_SECONDS} -timeout=30 -rss_limit_mb=2048 -artifact_prefix='${scratch}/' '${scratch}' '${corpus}'")
     set_tests_properties(fuzz.${name} PROPERTIES LABELS "fuzz" TIMEOUT 300)
 endfunction()
 

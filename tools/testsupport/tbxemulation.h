@@ -6,10 +6,10 @@
 namespace swtest {
 
 // Base of the fixtures that start the Toolbox emulation in a test program
-// (TBX beside it, the program's strings in its resources).  Test programs
-// share the desktop, the clipboard, the keyboard state and their registry
-// keys, so each test takes its turn on a named mutex and leaves the
-// program's key as it found it: absent.
+// (TBX beside it, the program's strings in its resources).  Outside a
+// desktop slot, test programs share the desktop, the clipboard, the
+// keyboard state and their registry keys, so each test takes its turn on a
+// named mutex and leaves the program's key as it found it: absent.
 //
 //   void SetUp() override
 //   {

@@ -13,7 +13,7 @@ shift
 (
     flock 9
     out=$(mktemp)
-    xvfb-run -a -s "-screen 0 640x480x8" wine "$exe" "$@" >"$out" 2>&1 </dev/null
+    sw_no_aslr xvfb-run -a -s "-screen 0 640x480x8" wine "$exe" "$@" >"$out" 2>&1 </dev/null
     rc=$?
     cat "$out"
     rm -f "$out"
