@@ -22,9 +22,11 @@ using linkmgr::net;
 
 namespace {
 
-// A worker that is to stop gets this long to reach its next step; one still
-// inside a network call after it (a server that stays silent) is left.
-constexpr DWORD kStopGraceMs = 200;
+// A worker that is to stop gets this long to reach its next step (on a busy
+// machine a transferring worker can take some hundred milliseconds to be
+// scheduled); one still inside a network call after it (a server that stays
+// silent) is left.
+constexpr DWORD kStopGraceMs = 1000;
 
 std::mutex leftLock;
 std::vector<FTPSessionImpl*> endedLeft;

@@ -26,7 +26,7 @@ namespace {
 // A worker that is to stop gets this long to reach its next progress
 // report; one still waiting inside the platform's download after it (a
 // server that stays silent) is left to end by itself.
-constexpr DWORD kStopGraceMs = 200;
+constexpr DWORD kStopGraceMs = 1000;
 
 std::mutex leftLock;
 std::vector<WebDownloadImpl*> endedLeft;
