@@ -16,7 +16,7 @@ void DisposeBadCharTable();
 // The name made usable as a file name, in place, then made a document
 // title of the file kind given as value (MakeDocTitle).
 void SanitizeFileName(int32_t value, char* name);
-// True when the file cannot be written over: no specification can be made
+// True when the file cannot be written over: no file reference can be made
 // of it, it does not exist, or it is a folder or a system, hidden or
 // read-only file.  The three outputs are set to 0.
 bool IsFileNotWritable(int16_t vRefNum, int32_t dirID, const unsigned char* countedName, const char* name,
